@@ -1,0 +1,74 @@
+#pragma once
+
+#include "shell/project/upgrade.h"
+
+#include <QString>
+
+#include <optional>
+
+/**
+ * @brief The work behind the buttons of the project archive dialog: creating, opening, deleting,
+ * duplicating, upgrading and backing up a project. Questions and messages go through the
+ * installed Dialogs; the open project is written into the shared program state. No widgets.
+ *
+ * A project is a set of files in one folder sharing a name: the archive NAME.CDB, the calculation
+ * report NAME.RTF, the terrace archive NAME.TER and, on the original platform, a lock file NAME.LDB.
+ */
+namespace zav::shell::archiveoperations {
+
+/** @brief The files of a project just created. */
+struct CreatedProject
+{
+    QString archive;
+    QString report;
+    QString terraces;
+};
+
+/** @brief Makes a project the open one: `progetto_corrente`, `nome_progetto`, `archivio_terrazze`. */
+void setOpenProject(const QString &archive, const QString &name, const QString &terraces);
+
+/**
+ * @brief Creates a project from a typed name: asks whether to use the default folder (else
+ * `shownFolder`), checks that NAME.CDB, NAME.RTF and NAME.TER (NAME = the typed name upper-cased)
+ * are not the open project's and asks before replacing any that exist (found without regard to
+ * case), then copies the three templates and opens the project. Every copy is made or none; the
+ * project is opened only when all three are there. No value when nothing was made (the reason
+ * has been shown).
+ */
+std::optional<CreatedProject> createProject(const QString &shownFolder, const QString &typedName);
+
+/**
+ * @brief Opens the archive `fileName` of `folder`: upgrades it silently, remembers the folder,
+ * finds or makes its terrace archive and makes it the open project. A file that is not a
+ * readable project archive is reported and not opened; returns whether it was opened.
+ */
+bool openProject(const QString &folder, const QString &fileName);
+
+/**
+ * @brief Deletes the project whose archive is `fileName` of `folder`, after asking, unless it is
+ * the open project. Its companions are the files named after the archive's name less its last
+ * extension with ".RTF" (after a second question), ".LDB" and ".TER". Returns whether the archive
+ * was deleted.
+ */
+bool deleteProject(const QString &folder, const QString &fileName);
+
+/**
+ * @brief Copies the archive `fileName` of `folder` into the same folder under a name asked for,
+ * with ".cdb". Refuses a name that exists (without regard to case), so never the source itself
+ * nor the open project. Returns the new archive's path, or no value.
+ */
+std::optional<QString> duplicateArchive(const QString &folder, const QString &fileName);
+
+/**
+ * @brief Upgrades an archive; unless `silent`, ends with "Archivio Aggiornato" when it succeeded
+ * or with a message saying why it did not.
+ */
+UpgradeOutcome upgrade(const QString &archive, bool silent);
+
+/**
+ * @brief Backs up the archive `fileName` of `folder` into a zip in the folder standing for the
+ * floppy drive, after the prompt for the disk; reports the outcome. Returns whether it succeeded.
+ */
+bool backup(const QString &folder, const QString &fileName);
+
+} // namespace zav::shell::archiveoperations
