@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace zav::register_ {
+
+/** @brief The largest number of buildings a project may have. */
+inline constexpr int MaxBuildings = 999;
+
+/**
+ * @brief An answer typed as a building number or a number of buildings: blanks around it are
+ * allowed, then only digits without a leading zero ("2", " 2 "; not "02", "2.0", "2,5", "1e3",
+ * "-1", "0"). No value when the text is not such a number.
+ */
+std::optional<int> wholeNumber(const QString &answer);
+
+/** @brief The heating criterion of the project, as the header record holds it. */
+struct HeatingCriterion
+{
+    bool volume = false; ///< by heated volume
+    bool radiant = false; ///< by radiant surface
+    bool half = false; ///< half of each
+};
+
+/** @brief What the header record says of the buildings. */
+struct HeaderState
+{
+    bool exists = false; ///< the project has its header record
+    std::optional<int> count; ///< number of buildings; none until they are created
+    HeatingCriterion criterion;
+    bool lacksHalfField = false; ///< the archive has no field for "half of each" (not upgraded)
+};
+
+/** @brief Reads the header record of the archive; DbError when the archive cannot be read. */
+HeaderState readHeader(const QString &archive);
+
+/**
+ * @brief Stores the heating criterion in the header record. Without a header record nothing is
+ * stored. Returns false when the archive lacks the "half of each" field (the other two are stored
+ * all the same). DbError when the archive cannot be written.
+ */
+bool storeCriterion(const QString &archive, const HeatingCriterion &criterion);
+
+/** @brief How a change of the buildings went. */
+enum class BuildingsOutcome {
+    Done,
+    NoHeader, ///< the project has no header record
+    AlreadyCreated, ///< "Crea" on a project that has buildings
+    TooMany, ///< the project would pass MaxBuildings
+    NoSuchBuilding, ///< "Elimina" of a number that is no building
+};
+
+struct BuildingsResult
+{
+    BuildingsOutcome outcome = BuildingsOutcome::Done;
+    int count = 0; ///< the number of buildings afterwards (when Done)
+};
+
+/**
+ * @brief Creates buildings 1 to n (n >= 1) of a project that has none: refused when the count is
+ * set or buildings exist. All or nothing; DbError when the archive fails (nothing changed).
+ */
+BuildingsResult createBuildings(const QString &archive, int n);
+
+/**
+ * @brief Adds n buildings (n >= 1): first the numbers 1 to the count missing among the
+ * buildings, in increasing order, then after the highest number. The count grows by n. All or
+ * nothing; DbError when the archive fails (nothing changed).
+ */
+BuildingsResult addBuildings(const QString &archive, int n);
+
+/**
+ * @brief Deletes the building of this number with its units and their rooms and lowers the count
+ * by one. All or nothing; DbError when the archive fails (nothing changed).
+ */
+BuildingsResult deleteBuilding(const QString &archive, int number);
+
+} // namespace zav::register_
