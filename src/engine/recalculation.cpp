@@ -1,5 +1,6 @@
 #include "engine/recalculation.h"
 
+#include "engine/roomlimits.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -130,7 +131,8 @@ void RecalculationRoom::readCoefficient(int k, const RoomField &value)
     // surface rather than borrowing a value.
     if (k < 1 || k > 8 || value.isEmpty())
         return;
-    if (const Num number = value.number())
+    if (const Num number = value.number();
+        number && RoomLimits::admits(RoomLimits::Kind::Coefficient, *number))
         coefficients[size_t(k - 1)] = *number;
     else
         coefficientsReadable = false;
@@ -166,11 +168,13 @@ RoomField Recalculation::formatted(double value, const vb::FormatPattern &patter
     return RoomField::written(std::move(written.text), written.number);
 }
 
-// Evaluates an expression into its value field; one that cannot be evaluated empties it, or leaves
-// it as stored when the reading keeps refused ones (the host has said why). An empty or blank
+// Evaluates an expression into its value field; one that cannot be evaluated, or gives a surface no
+// room has, empties it, or leaves it as stored when the reading keeps refused ones (the host has said
+// why the evaluation failed); either way the room is marked as missing that value. An empty or blank
 // expression leaves the value as stored, unless the reading counts an empty one as "0" (written into
 // the room) and gives a blank one no value.
-void Recalculation::evaluateInto(QString &expression, RoomField &field, const Reading &reading)
+void Recalculation::evaluateInto(
+    QString &expression, RoomField &field, const Reading &reading, Missing missing)
 {
     if (reading.emptyAsZero && expression.isEmpty())
         expression = QStringLiteral("0");
@@ -182,9 +186,14 @@ void Recalculation::evaluateInto(QString &expression, RoomField &field, const Re
     }
     const std::optional<double> value
         = m_host.evaluate(text.size() == expression.size() ? expression : text.toString());
-    if (value)
+    if (value && !std::isfinite(*value))
+        m_found.missing |= missing;
+    if (value && (!std::isfinite(*value) || RoomLimits::admits(RoomLimits::Kind::Surface, *value))) {
         field = formatted(*value, m_surfacePattern);
-    else if (!reading.keepRefused)
+        return;
+    }
+    m_found.missing |= missing;
+    if (!reading.keepRefused)
         field = RoomField::written(QString(), std::nullopt);
 }
 
@@ -195,14 +204,15 @@ void Recalculation::computeRoom(RecalculationRoom &room)
 
 void Recalculation::computeRoom(RecalculationRoom &room, const Reading &reading)
 {
-    evaluateInto(room.espressione, room.mq, reading);
+    m_found.missing = 0;
+    evaluateInto(room.espressione, room.mq, reading, NoSurface);
     if (reading.radiant)
-        evaluateInto(room.espresRad, room.totEspresRad, reading);
+        evaluateInto(room.espresRad, room.totEspresRad, reading, NoRadiant);
     // A window field starting with "C" or "A" holds a window code, not an expression.
     if (reading.emptyAsZero && room.supFinestra.isEmpty())
         room.supFinestra = QStringLiteral("0");
     if (!room.supFinestra.startsWith(u'C') && !room.supFinestra.startsWith(u'A'))
-        evaluateInto(room.supFinestra, room.mqFinestra, reading);
+        evaluateInto(room.supFinestra, room.mqFinestra, reading, NoWindow);
 
     // The weighted surface starts as the surface and is multiplied only when the surface is a
     // number, by each coefficient in turn.
@@ -215,6 +225,8 @@ void Recalculation::computeRoom(RecalculationRoom &room, const Reading &reading)
             for (const double c : room.coefficients)
                 product = product * c;
             room.totCoef = formatted(product, m_weightedPattern);
+            if (!std::isfinite(product))
+                m_found.missing |= NoWeighted;
         } else {
             room.totCoef = RoomField::written(QString(), std::nullopt);
         }

@@ -75,7 +75,10 @@ struct RecalculationRoom
     QString supFinestra; ///< window: an expression, or a window code starting with "C" or "A"
     /** @brief COEF1 to COEF8 read as numbers, 1 for an empty one. */
     std::array<double, 8> coefficients { 1, 1, 1, 1, 1, 1, 1, 1 };
-    /** @brief False when a coefficient is neither empty nor a number. */
+    /**
+     * @brief False when a coefficient is neither empty nor a number a coefficient can be
+     * (RoomLimits): the room then has no weighted surface.
+     */
     bool coefficientsReadable = true;
     bool heated = false; ///< `OPT_RISC` is "S" (upper case)
 
@@ -144,12 +147,25 @@ public:
         bool keepRefused = false;
     };
 
+    /** @brief A value that computeRoom() left a room without, for the caller to name the room. */
+    enum Missing : unsigned {
+        NoSurface = 1, ///< the surface expression gives no surface a room has
+        NoRadiant = 2, ///< likewise the radiant expression
+        NoWindow = 4, ///< likewise the window's expression
+        NoWeighted = 8, ///< the product of surface and coefficients is not a finite number
+    };
+
     /** @brief What computeRoom() found for a room, as written, read as numbers; empty for none. */
     struct RoomNumbers
     {
         Num surface; ///< MQ
         Num weighted; ///< TOT_COEF
         Num volume; ///< TOT_VOL, when the room has a weighted surface (else its volume stays as stored)
+        /**
+         * The Missing values the room was left without; with unreadable coefficients (the room's
+         * own flag) it is what the room lacks.
+         */
+        unsigned missing = 0;
     };
 
     Recalculation(Host &host, Heating heating, double heightInForce);
@@ -174,7 +190,7 @@ public:
     double heightInForce() const { return m_height; }
 
 private:
-    void evaluateInto(QString &expression, RoomField &field, const Reading &reading);
+    void evaluateInto(QString &expression, RoomField &field, const Reading &reading, Missing missing);
     RoomField formatted(double value, const platform::vb::FormatPattern &pattern);
 
     Host &m_host;

@@ -7,10 +7,13 @@
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 #include "engine/recalculation.h"
+#include "engine/roomlimits.h"
 #include "engine/roomtable.h"
+#include "engine/typednames.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/messagelines.h"
 #include "platform/progress.h"
 #include "platform/vb.h"
 
@@ -94,6 +97,19 @@ QVariant firstRowField(const platform::Recordset &rs, int position)
     return position < rs.fieldCount() && !rs.isEmpty() ? rs.value(0, position) : QVariant();
 }
 
+// A long list of rooms left without a value names this many; the rest are counted.
+constexpr int ListedRooms = 12;
+
+/** A room the run left without one of its values, named in the closing message. */
+struct LeftOut
+{
+    std::size_t unit = 0; ///< index of its unit in the run's units
+    qint64 rowid = 0;
+    int ordinal = 0; ///< its place among its unit's rooms, from 1
+    unsigned missing = 0; ///< Recalculation::Missing values
+    bool coefficients = false; ///< a coefficient is no number a coefficient can be
+};
+
 /** One run of the global recalculation: its connection, its statements and what it has met so far. */
 class GlobalRecalculation : public Recalculation::Host
 {
@@ -117,7 +133,9 @@ private:
     bool open();
     void close();
     QVariantList unitKey(const Unit &unit) const;
-    Outcome recalculateUnit(const Unit &unit, Recalculation &calculation);
+    Outcome recalculateUnit(std::size_t unitIndex, Recalculation &calculation);
+    QStringList leftOutLines();
+    QString describe(const LeftOut &room);
     void storeRooms();
     void advanceProgress();
     void stop(const QString &message);
@@ -140,6 +158,7 @@ private:
     Recalculation::Heating m_heating;
     std::optional<QString> m_writeFailure; ///< why the first failed write failed; the run then ends
     bool m_nonFiniteReported = false;
+    std::vector<LeftOut> m_leftOut; ///< the rooms left without a value, in the order met
 };
 
 bool GlobalRecalculation::open()
@@ -300,7 +319,7 @@ void GlobalRecalculation::run()
 
     // The height in force is shared: it runs on from the last operation and is left to the next.
     Recalculation calculation(*this, m_heating, m_state.altezza_piano);
-    for (const Unit &unit : m_units) {
+    for (std::size_t unit = 0; unit < m_units.size(); ++unit) {
         const Outcome outcome = recalculateUnit(unit, calculation);
         m_state.altezza_piano = calculation.heightInForce();
         if (outcome == Outcome::Stopped)
@@ -312,15 +331,24 @@ void GlobalRecalculation::run()
         advanceProgress();
     }
 
+    const QStringList leftOut = leftOutLines();
     close();
     if (m_writeFailure) {
         fail();
         return;
     }
-    // The run is over: the bar stands full under the closing message.
+    // The run is over: the bar stands full under the closing message, which names the rooms it left
+    // without a value.
     m_progress.setValue(m_progress.maximum());
-    platform::dialogs().msgBox(QStringLiteral("Ricalcolo Globale Terminato"), MsgButtons::Ok,
-        MsgIcon::Information, MessageTitle::ZavInformation);
+    QString closing = QStringLiteral("Ricalcolo Globale Terminato");
+    if (!leftOut.isEmpty())
+        closing += QStringLiteral(
+            ", ma questi vani sono rimasti senza un valore:\n- %1\n"
+            "Correggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi ripetere il "
+            "Ricalcolo Globale.")
+                       .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- ")));
+    platform::dialogs().msgBox(closing, MsgButtons::Ok,
+        leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MessageTitle::ZavInformation);
     m_progress.setCountersVisible(false);
     m_progress.close();
     m_progress.setBusy(false);
@@ -342,8 +370,9 @@ void GlobalRecalculation::advanceProgress()
 }
 
 GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
-    const Unit &unit, Recalculation &calculation)
+    std::size_t unitIndex, Recalculation &calculation)
 {
+    const Unit &unit = m_units[unitIndex];
     if (unit.heightEmpty) {
         stop(QStringLiteral("I dati del condomino ") + V::text(unit.owner) + QStringLiteral(" Pal.: ")
             + V::text(unit.building) + QStringLiteral(" Scala: ") + V::text(unit.stair)
@@ -364,9 +393,15 @@ GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
     }
 
     calculation.startUnit();
+    int ordinal = 0;
     for (; room != RoomTable::none; room = m_rooms.next(room)) {
+        ++ordinal;
         m_rooms.load(room, m_room);
         calculation.computeRoom(m_room);
+        // A room left without a value is noted, to be named when the run ends.
+        if (calculation.roomNumbers().missing != 0 || !m_room.coefficientsReadable)
+            m_leftOut.push_back({ unitIndex, m_rooms.rowid(room), ordinal, calculation.roomNumbers().missing,
+                !m_room.coefficientsReadable });
         // The project record is checked before each room is added: without it the run stops at the
         // first room, whose changes are dropped.
         if (!m_hasProjectRecord) {
@@ -390,6 +425,70 @@ GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
         return Outcome::Failed;
     }
     return Outcome::Continue;
+}
+
+// The rooms left without a value, each as the closing message names it: the first ListedRooms
+// described from the archive, the others only counted.
+QStringList GlobalRecalculation::leftOutLines()
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < m_leftOut.size() && i < std::size_t(ListedRooms); ++i)
+        lines << describe(m_leftOut[i]);
+    lines.resize(qsizetype(m_leftOut.size()));
+    return lines;
+}
+
+// "Rossi Pal. 1 Scala A Int. 4, vano 2 "Cucina": senza superficie, ..." with the first coefficient
+// that is no number a coefficient can be.
+QString GlobalRecalculation::describe(const LeftOut &room)
+{
+    const Unit &unit = m_units[room.unit];
+    QString line
+        = QStringLiteral("%1 Pal. %2 Scala %3 Int. %4, vano %5")
+              .arg(V::text(unit.owner), V::text(unit.building), V::text(unit.stair), V::text(unit.interno))
+              .arg(room.ordinal);
+    platform::Recordset stored;
+    try {
+        stored = m_db->prepare(QStringLiteral("SELECT DESCRIZIONE, COEF1, COEF2, COEF3, COEF4, COEF5, COEF6, "
+                                              "COEF7, COEF8 FROM ESPRESSIONI WHERE rowid = ?"))
+                     .read({ room.rowid });
+    } catch (const std::exception &) {
+        stored = platform::Recordset();
+    }
+    const auto field = [&stored](int position) {
+        return stored.isEmpty() || position >= stored.fieldCount() ? QVariant() : stored.value(0, position);
+    };
+    // A description that would show as another text (a mark reversing it, say) is left out.
+    const QString description = V::text(field(0));
+    if (!description.trimmed().isEmpty() && !hasHiddenCharacters(description))
+        line += QStringLiteral(" \"%1\"").arg(description);
+
+    QStringList why;
+    if (room.missing & Recalculation::NoSurface)
+        why << QStringLiteral("senza superficie (l'espressione non dà una superficie ammessa)");
+    if (room.coefficients) {
+        QString coefficient = QStringLiteral("un coefficiente");
+        for (int k = 1; k <= 8; ++k) {
+            const RoomField value(field(k));
+            const Num number = value.number();
+            if (value.isEmpty() || (number && RoomLimits::admits(RoomLimits::Kind::Coefficient, *number)))
+                continue;
+            const QString text = V::text(field(k));
+            coefficient = hasHiddenCharacters(text)
+                ? QStringLiteral("il coefficiente %1").arg(k)
+                : QStringLiteral("il coefficiente %1 \"%2\"").arg(k).arg(text);
+            break;
+        }
+        why << QStringLiteral("senza superficie convenzionale (%1 non è un numero %2)")
+                   .arg(coefficient, RoomLimits::bounds(RoomLimits::Kind::Coefficient));
+    }
+    if (room.missing & Recalculation::NoWeighted)
+        why << QStringLiteral("senza superficie convenzionale (il prodotto non è un numero finito)");
+    if (room.missing & Recalculation::NoRadiant)
+        why << QStringLiteral("senza superficie radiante (l'espressione non dà una superficie ammessa)");
+    if (room.missing & Recalculation::NoWindow)
+        why << QStringLiteral("senza superficie dell'infisso (l'espressione non dà una superficie ammessa)");
+    return line + QStringLiteral(": ") + why.join(QStringLiteral(", "));
 }
 
 // The rooms are stored at the end of the run in stored order, whatever the order of the units, so

@@ -50,6 +50,8 @@ public:
      */
     quint32 firstRoom(const QVariantList &unitKey);
     quint32 next(quint32 room) const { return m_rooms[room].next; }
+    /** @brief The rowid of a room. */
+    qint64 rowid(quint32 room) const { return m_rooms[room].rowid; }
 
     /** @brief Fills the working room with a room as stored, or with the new values it was given. */
     void load(quint32 room, RecalculationRoom &into) const;

@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/typednames.h"
 #include "expenses/thousandthscopy.h"
 #include "platform/diskspace.h"
 #include "platform/leftovers.h"
@@ -37,6 +38,8 @@ namespace {
 
 // The longest file name the file systems we run on accept, in bytes.
 constexpr qsizetype MaxFileNameBytes = 255;
+// What the name of the archive built aside adds to the archive's.
+const QString AsideSuffix = QStringLiteral(".nuovo-XXXXXX");
 
 /** A whole number from a stored value (a number, or text read as one), rounded; none otherwise. */
 std::optional<qint64> wholeNumber(const QVariant &value)
@@ -127,16 +130,23 @@ QString ExpenseArchive::archivesFolder()
 
 QString ExpenseArchive::nameProblem(const QString &name)
 {
-    bool control = false;
-    for (const QChar c : name)
-        control = control || c.category() == QChar::Other_Control;
-    if (control || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String(".."))
-        || name.contains(u':')) {
-        return QStringLiteral("Nome della tabella non valido: non può contenere \"/\", \"\\\", \"..\", "
-                              "\":\" né caratteri di controllo.");
+    // The rules of a project's name: a length the file system takes, whatever the characters, and no
+    // character that shows nothing or reverses the text.
+    if (const std::optional<QString> problem = engine::typedNameProblem(
+            name, MaxNameLength, QStringLiteral("della tabella"), QStringLiteral("di tabella")))
+        return *problem;
+    // A name starting with a dot would make a hidden file (".", "..." among them).
+    if (name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\')
+        || name.contains(QLatin1String("..")) || name.contains(u':')) {
+        return QStringLiteral("\"%1\" non è un nome di tabella valido: il nome non può cominciare con il "
+                              "punto (\".\") né contenere \"..\", \"/\", \"\\\" o \":\".")
+            .arg(name);
     }
-    if ((name.toUpper() + ArchiveExtension).toUtf8().size() > MaxFileNameBytes)
-        return QStringLiteral("Nome della tabella troppo lungo.");
+    // The archive is built aside under a longer name, beside its journal: each must fit.
+    if ((name.toUpper() + ArchiveExtension + AsideSuffix + QStringLiteral("-journal")).toUtf8().size()
+        > MaxFileNameBytes)
+        return QStringLiteral("Il nome della tabella è troppo lungo per un nome di file: le sue lettere "
+                              "accentate o i suoi simboli occupano più spazio. Scrivere un nome più corto.");
     return QString();
 }
 
@@ -236,7 +246,7 @@ ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QS
     const QByteArray content = templateContent();
 
     // The new archive is made whole beside the old one, under a name no form lists.
-    QTemporaryFile aside(path + QStringLiteral(".nuovo-XXXXXX"));
+    QTemporaryFile aside(path + AsideSuffix);
     if (!aside.open() || aside.write(content) != content.size() || !aside.flush())
         throwWriteFailure(path, aside);
     // It takes the permissions of the file it replaces, or a new file's.

@@ -40,10 +40,13 @@ public:
 
     /** @brief The program folder's "ARCHIVI", found without regard to case. */
     static QString archivesFolder();
+    /** @brief The longest name of an expense table, in characters: a project's longest name. */
+    static constexpr int MaxNameLength = 60;
     /**
      * @brief Why a typed name cannot become an archive's file name, or empty text when it can.
-     * A name is a plain file name: no "/", "\", "..", ":" or control character, and short enough
-     * for the file system once upper-cased and given its extension.
+     * A name follows the rules of a project's name: at most MaxNameLength characters, no control
+     * or format character; and it is a plain file name: no leading ".", no "/", "\", ".." or ":",
+     * and short enough in bytes, upper-cased with its extension, for the archive built aside.
      */
     static QString nameProblem(const QString &name);
     /** @brief "ARCHIVI/NAME.TSP": only the name is upper-cased, never the folder's path. */

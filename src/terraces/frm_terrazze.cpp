@@ -1178,6 +1178,15 @@ void frm_terrazze::CALC_MIL_TER()
             "\"Calcola Totali\" e di nuovo \"Calcola Millesimi\".")
                  .arg(platform::messageLines(outcome.roomsWithoutHeight, ListedLines)
                           .join(QStringLiteral("\n- "))));
+    if (!outcome.roomsOfNoUnit.isEmpty()) {
+        const QString rooms
+            = platform::messageLines(outcome.roomsOfNoUnit, ListedLines).join(QStringLiteral("\n- "));
+        warn(QStringLiteral(
+            "Questi vani non sono di alcuna unità del progetto (proprietario, palazzina, scala e "
+            "interno) e non hanno millesimi:\n- %1\nPer contarli correggerne i dati perché siano "
+            "quelli di un'unità del progetto, poi premere di nuovo \"Calcola Millesimi\".")
+                 .arg(rooms));
+    }
     dialogs().msgBox(QStringLiteral("Calcolo terminato"), MsgButtons::Ok, MsgIcon::Information,
         QStringLiteral("!!! Calcolo Millesimi Terrazze !!!"));
     // The thousandths show on their own view.

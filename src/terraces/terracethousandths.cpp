@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -100,7 +101,18 @@ struct UnitRooms
     double volume = 0.0;
     double weighted = 0.0;
     bool incorrect = false;
+    bool ofProject = false; ///< a unit of the project has this key
 };
+
+// A room as the messages name it: "owner Pal. b Scala s Int. n: room", from a row that starts with
+// owner, building, stair and unit number and holds the room's description at `description`.
+QString roomLine(const platform::RowView &room, int description)
+{
+    return QStringLiteral("%1 Pal. %2 Scala %3 Int. %4: %5")
+        .arg(TerraceUnit::text(room.field(0).toVariant()), TerraceUnit::text(room.field(1).toVariant()),
+            TerraceUnit::text(room.field(2).toVariant()), TerraceUnit::text(room.field(3).toVariant()),
+            TerraceUnit::text(room.field(description).toVariant()));
+}
 
 struct Share
 {
@@ -135,6 +147,7 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
     UnitRooms *lastUnit = nullptr;
     // The table's rooms in stored order.
     const QString rooms = terracearchive::roomsOfTableSource(db, code);
+    bool keyless = false; // a room whose key no unit can have
     db.prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, SUP_CONVENZIONALE, VOLUME, "
                               "H_PIANO, DESCRIZ_VANO FROM %1 ORDER BY rowid")
                    .arg(rooms))
@@ -147,16 +160,13 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
             // A room without a height has no volume: on the volume base it counts nothing.
             if (outcome.byVolume && weighted.value_or(0.0) != 0.0 && volume.value_or(0.0) == 0.0
                 && numberIn(room.field(6)).value_or(0.0) == 0.0)
-                outcome.roomsWithoutHeight << QStringLiteral("%1 Pal. %2 Scala %3 Int. %4: %5")
-                                                  .arg(TerraceUnit::text(room.field(0).toVariant()),
-                                                      TerraceUnit::text(room.field(1).toVariant()),
-                                                      TerraceUnit::text(room.field(2).toVariant()),
-                                                      TerraceUnit::text(room.field(3).toVariant()),
-                                                      TerraceUnit::text(room.field(7).toVariant()));
+                outcome.roomsWithoutHeight << roomLine(room, 7);
             if (!sameUnit.sameAsBefore(room))
                 lastUnit = unitKey(room, { 0, 1, 2, 3 }, false, key) ? &byUnit[key] : nullptr;
-            if (!lastUnit)
+            if (!lastUnit) {
+                keyless = true;
                 return;
+            }
             if (!weighted)
                 lastUnit->incorrect = true;
             lastUnit->weighted += weighted.value_or(0.0);
@@ -175,9 +185,10 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
             .forEach({}, [&](const platform::RowView &row) {
                 if (!unitKey(row, { 0, 1, 2, 4 }, true, key))
                     return;
-                const auto found = byUnit.constFind(key);
-                if (found == byUnit.constEnd())
+                const auto found = byUnit.find(key);
+                if (found == byUnit.end())
                     return;
+                found->ofProject = true;
                 const QVariant owner = row.field(0).toVariant();
                 const QVariant building = row.field(1).toVariant();
                 const QVariant stair = row.field(2).toVariant();
@@ -203,6 +214,18 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
                                        description },
                     thousandths });
             });
+        // The rooms of no unit of the project are named; they are read again only when there are some.
+        const auto ofNoUnit = [](const UnitRooms &unit) { return !unit.ofProject; };
+        if (keyless || std::any_of(byUnit.cbegin(), byUnit.cend(), ofNoUnit))
+            db.prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, DESCRIZ_VANO FROM %1 "
+                                      "ORDER BY rowid")
+                           .arg(rooms))
+                .forEach({ code }, [&](const platform::RowView &room) {
+                    const auto found = unitKey(room, { 0, 1, 2, 3 }, false, key) ? byUnit.constFind(key)
+                                                                                 : byUnit.constEnd();
+                    if (found == byUnit.constEnd() || !found->ofProject)
+                        outcome.roomsOfNoUnit << roomLine(room, 4);
+                });
     }
     project.close();
 

@@ -23,6 +23,12 @@ struct Outcome
      * empty (or zero): they count 0. Each as "owner Pal. b Scala s Int. n: room".
      */
     QStringList roomsWithoutHeight;
+    /**
+     * The rooms whose owner, building, stair and unit number are those of no unit of the project:
+     * they take no thousandths. Each as "owner Pal. b Scala s Int. n: room". Only looked for when the
+     * table's total is not 0.
+     */
+    QStringList roomsOfNoUnit;
 };
 
 /**

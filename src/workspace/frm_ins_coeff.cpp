@@ -268,6 +268,8 @@ void frm_ins_coeff::connectHandlers()
     TDBGrid1->dataModel()->setBeforeColUpdate([this](int column, const QVariant &, const QVariant &typed) {
         return RoomGrid::refusesTyped(*this, column, typed.toString());
     });
+    TDBGrid1->dataModel()->setBeforeUpdate(
+        [this](int, platform::DataGridModel::Values &values) { RoomGrid::emptyBlankNumbers(*this, values); });
     RoomGrid::keepCurrentRoom(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "engine/windowbands.h"
 #include "platform/cadautomation.h"
@@ -12,6 +13,7 @@
 #include "platform/vb.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/totaltext.h"
+#include "workspace/unitviews.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 namespace zav::workspace {
 
 using engine::ArchiveValues;
+using engine::RoomLimits;
 using engine::VAR_GBL;
 using platform::tryStep;
 
@@ -37,6 +40,18 @@ bool hasField(const platform::DataGridModel::Values &values, const QString &fiel
             return true;
     }
     return false;
+}
+
+// What the number a column of a unit view holds measures; none for a column of text or expressions.
+std::optional<RoomLimits::Kind> numberKind(int column)
+{
+    if (column >= RoomGrid::Coef1 && column <= RoomGrid::Coef8)
+        return RoomLimits::Kind::Coefficient;
+    if (column == RoomGrid::HPiano)
+        return RoomLimits::Kind::Height;
+    if (column == RoomGrid::Mq || column == RoomGrid::TotEspresRad || column == RoomGrid::MqFinestra)
+        return RoomLimits::Kind::Surface;
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,14 +74,32 @@ int RoomGrid::mappedSeparator(int keyAscii, int column, WorkspaceView view, bool
 
 bool RoomGrid::refusesTyped(const frm_ins_coeff &form, int column, const QString &typed)
 {
-    if (!form.isUnitViewShown() || !((column >= Coef1 && column <= Coef8) || column == MqFinestra))
+    if (!form.isUnitViewShown())
         return false;
-    if (typed.trimmed().isEmpty() || platform::vb::CDbl(typed))
+    const std::optional<RoomLimits::Kind> kind = numberKind(column);
+    if (!kind || typed.trimmed().isEmpty())
         return false;
-    platform::dialogs().msgBox(
-        platform::vb::notANumberMessage(typed) + QStringLiteral("\nIl valore non è stato registrato."),
+    const std::optional<QString> problem = RoomLimits::typedProblem(*kind, typed);
+    if (!problem)
+        return false;
+    platform::dialogs().msgBox(*problem + QStringLiteral("\nIl valore non è stato registrato."),
         platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::Warning);
     return true;
+}
+
+void RoomGrid::emptyBlankNumbers(const frm_ins_coeff &form, platform::DataGridModel::Values &values)
+{
+    if (!form.isUnitViewShown())
+        return;
+    const QStringList &fields = UnitViews::fields();
+    for (auto &[field, value] : values) {
+        if (value.typeId() != QMetaType::QString || !value.toString().trimmed().isEmpty())
+            continue;
+        for (int column = 0; column < fields.size(); ++column) {
+            if (fields.at(column).compare(field, Qt::CaseInsensitive) == 0 && numberKind(column))
+                value = QVariant();
+        }
+    }
 }
 
 QString RoomGrid::cellText(const platform::DataGrid &grid, int column)
@@ -80,9 +113,15 @@ RoomGrid::Evaluation RoomGrid::evaluateInto(platform::DataGrid &grid, int source
     if (expression.isEmpty())
         return Evaluation::Skipped;
     const std::optional<double> value = VAR_GBL.valuta_espressione(expression);
-    if (value && std::isfinite(*value)) {
+    if (value && std::isfinite(*value) && RoomLimits::admits(RoomLimits::Kind::Surface, *value)) {
         grid.setColumnValue(target, platform::vb::Format(*value, kSurfacePattern));
         return Evaluation::Written;
+    }
+    // A surface no room has (a negative one, say) is refused as a typing slip: the room keeps its own.
+    if (value && std::isfinite(*value)) {
+        platform::dialogs().msgBox(RoomLimits::expressionOutOfBounds(expression, *value),
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::Warning);
+        return Evaluation::Failed;
     }
     // The evaluator has told its own failures, and the room keeps the value it had: a typing slip
     // does not empty its surface. A value that is no finite number is told here and stored as none.

@@ -22,7 +22,8 @@ class frm_ins_coeff;
  * the surface, 9 the light coefficient, 18 and 19 the radiant expression and surface, 20 and 21 the
  * window entry and area). Every cell written is stored at once, as the grid stores an edit. Each
  * operation skips a failing step and goes on; the only messages are the evaluator's own, "Divisione
- * per zero." for a value that is not a finite number, and "Superficie del vano mancante".
+ * per zero." for a value that is not a finite number, the refusal of a value that no room has
+ * (engine::RoomLimits) and "Superficie del vano mancante".
  */
 class RoomGrid
 {
@@ -34,6 +35,7 @@ public:
         Coef1 = 6,
         Coef4 = 9,
         Coef8 = 13,
+        HPiano = 16,
         EspresRad = 18,
         TotEspresRad = 19,
         SupFinestra = 20,
@@ -50,11 +52,19 @@ public:
     static int mappedSeparator(int keyAscii, int column, WorkspaceView view, bool puntoDecimale);
 
     /**
-     * @brief Whether a text typed into a cell of a unit view is refused: in a coefficient cell (6 to
-     * 13) and in the window area (21), a text that is not a number, told with the form a number is
-     * written in. An empty text (the cell cleared) is taken.
+     * @brief Whether a text typed into a number cell of a unit view is refused, told with the form
+     * expected: in a coefficient (6 to 13), the height (16) and the surfaces (3, 19, 21), a text that
+     * is not a number, or a number that the room cannot have (engine::RoomLimits). An empty or blank
+     * text is taken: it is stored as no value (emptyBlankNumbers).
      */
     static bool refusesTyped(const frm_ins_coeff &form, int column, const QString &typed);
+
+    /**
+     * @brief A blank text (blanks, tabs) being written into a number field of a room on a unit view
+     * becomes no value, as a cleared cell: a coefficient then counts 1 and a height takes the one in
+     * force, rather than a blank that no calculation reads.
+     */
+    static void emptyBlankNumbers(const frm_ins_coeff &form, platform::DataGridModel::Values &values);
 
     /** @brief What the evaluation of an expression cell came to. */
     enum class Evaluation {

@@ -125,6 +125,8 @@ TEST(RecalculationArithmetic, ValuesThatAreNotNumbers)
     room.mqFinestra = text("7.0");
     room.totVol = text("8.0");
     calculation.computeRoom(room);
+    EXPECT_EQ(
+        calculation.roomNumbers().missing, unsigned(Recalculation::NoSurface | Recalculation::NoRadiant));
     calculation.addRoom(room);
     EXPECT_EQ(host.nonFiniteCount, 1);
     EXPECT_EQ(host.asked, (QStringList { "1/0", "SQR(-1)" }));
@@ -135,16 +137,65 @@ TEST(RecalculationArithmetic, ValuesThatAreNotNumbers)
     EXPECT_EQ(room.totVol.value(), QVariant(QStringLiteral("8.0")));
     EXPECT_EQ(room.hPiano.value(), QVariant(QStringLiteral("3")));
 
-    // A product beyond the range of doubles is not finite either.
+    // A product beyond the range of doubles is not finite either: a surface stored by another
+    // program, kept for want of an expression, times coefficients of 100.
     RecalculationRoom huge;
-    huge.espressione = QStringLiteral("2");
-    huge.readCoefficient(1, text("1e308"));
-    huge.readCoefficient(2, text("1e308"));
+    huge.mq = text("1e305");
+    huge.readCoefficient(1, text("100"));
+    huge.readCoefficient(2, text("100"));
     calculation.computeRoom(huge);
+    EXPECT_EQ(calculation.roomNumbers().missing, unsigned(Recalculation::NoWeighted));
     calculation.addRoom(huge);
     EXPECT_EQ(host.nonFiniteCount, 2);
     EXPECT_EQ(huge.totCoef.value(), QVariant(QString()));
     EXPECT_EQ(calculation.unitValues().totSup, QVariant(0.0));
+}
+
+// A coefficient is read when it is a number from 0 to 100; any other leaves the room without a
+// weighted surface. A surface an expression gives is taken from 0 to 100 000 m²; beyond, the room is
+// left without it (or keeps it as stored, the workspace's way) and marked as missing it.
+TEST(RecalculationArithmetic, ValuesNoRoomHasAreLeftOut)
+{
+    const vb::DecimalSeparatorScope separator(u'.');
+    const struct
+    {
+        const char *coefficient;
+        bool readable;
+    } coefficients[] = { { "0", true }, { "100", true }, { "0.95", true }, { "-1", false }, { "-0.5", false },
+        { "100.5", false }, { "1e308", false }, { " ", false }, { "abc", false } };
+    for (const auto &c : coefficients) {
+        SCOPED_TRACE(c.coefficient);
+        RecalculationRoom room;
+        room.readCoefficient(3, text(c.coefficient));
+        EXPECT_EQ(room.coefficientsReadable, c.readable);
+    }
+
+    ScriptedHost host;
+    host.values = { { "-2", -2.0 }, { "100000", 100000.0 }, { "100001", 100001.0 } };
+    Recalculation calculation(host, {}, 3.0);
+    const struct
+    {
+        const char *expression;
+        bool keepRefused;
+        QVariant mq;
+        unsigned missing;
+    } surfaces[] = {
+        { "-2", false, QString(), Recalculation::NoSurface },
+        { "-2", true, QStringLiteral("7.0"), Recalculation::NoSurface },
+        { "100001", false, QString(), Recalculation::NoSurface },
+        { "100000", false, QStringLiteral("100000.0"), 0 },
+    };
+    for (const auto &c : surfaces) {
+        SCOPED_TRACE(c.expression);
+        RecalculationRoom room;
+        room.espressione = QString::fromLatin1(c.expression);
+        room.mq = text("7.0");
+        Recalculation::Reading reading;
+        reading.keepRefused = c.keepRefused;
+        calculation.computeRoom(room, reading);
+        EXPECT_EQ(room.mq.value(), c.mq);
+        EXPECT_EQ(calculation.roomNumbers().missing, c.missing);
+    }
 }
 
 } // namespace

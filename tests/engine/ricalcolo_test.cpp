@@ -172,9 +172,23 @@ TEST_P(RecalculationTest, StoresRoomsAndUnitTotalsWorkedOutByHand)
     dialogs.answer(MsgResult::No);
     VAR_GBL.ricalcolo_globale();
 
+    // The closing message names the rooms left without a value.
+    const QString noSurface
+        = QStringLiteral("senza superficie (l'espressione non dà una superficie ammessa)");
+    const QString closing = kDone
+        + QStringLiteral(
+            ", ma questi vani sono rimasti senza un valore:\n"
+            "- D'Amico Pal. 1 Scala A Int. 2, vano 2: %1\n"
+            "- D'Amico Pal. 1 Scala A Int. 2, vano 3: %1\n"
+            "- Bianchi \"Casa Sole\" Pal. 2 Scala Nessuna Int. 1, vano 1: senza superficie "
+            "convenzionale (il coefficiente 1 \"abc\" non è un numero da 0 a 100), senza superficie "
+            "radiante (l'espressione non dà una superficie ammessa)\n"
+            "Correggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
+            "ripetere il Ricalcolo Globale.")
+              .arg(noSurface);
     EXPECT_EQ(dialogs.messages(),
         (QStringList { kQuestion, QStringLiteral("Divisione per zero."),
-            QStringLiteral("Chiamata di routine o argomento non validi."), kDone, kOffer }));
+            QStringLiteral("Chiamata di routine o argomento non validi."), closing, kOffer }));
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
     EXPECT_EQ(dialogs.unanswered(), 0);
 
@@ -233,6 +247,114 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, RecalculationTest, ::testing::Values(QC
     [](const ::testing::TestParamInfo<QChar> &info) {
         return info.param == u',' ? std::string("Comma") : std::string("Point");
     });
+
+// Rooms whose stored values the recalculation cannot compute: coefficients that are no number a
+// coefficient can be (a blank, a word, a negative one, one beyond 100) and expressions that hold what
+// no number is written with ("٣", a control character, U+202E, U+200B, a number below the doubles).
+// The evaluator says its own message for each expression; the closing message names every such room
+// by unit, place and description (one that would read as another text is left out), and why; the
+// twelfth is followed by how many more there are. The other rooms are computed:
+//   Rossi 1/A/1, height 3 in its first room: Cucina "4*3" = 12, coef 0.9 -> 10.8, volume 32.4
+//   Verdi 1/A/2: "4" -> 4, height 3 in force -> volume 12
+TEST(Recalculation, TheClosingMessageNamesTheRoomsLeftWithoutAValue)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    Project p;
+    p.header(false, false, false);
+    const QString rossi = QStringLiteral("Rossi");
+    const QString verdi = QStringLiteral("Verdi");
+    const QString A = QStringLiteral("A");
+    const qint64 unitRossi = p.unit(rossi, 1, A, 1, 3.0);
+    const qint64 unitVerdi = p.unit(verdi, 1, A, 2, 3.0);
+    const qint64 kitchen = p.room(rossi, QStringLiteral("1"), A, 1,
+        { { "DESCRIZIONE", "Cucina" }, { "ESPRESSIONE", "4*3" }, { "COEF1", "0,9" }, { "H_PIANO", "3" } });
+    const char16_t *expressions[] = { u"٣", u"2\u0001", u"\u202E5", u"3\u200B", u"1e-400" };
+    qint64 firstUnreadable = 0;
+    for (const char16_t *expression : expressions) {
+        const qint64 room = p.room(rossi, QStringLiteral("1"), A, 1,
+            { { "ESPRESSIONE", QString::fromUtf16(expression) }, { "MQ", "7" } });
+        if (!firstUnreadable)
+            firstUnreadable = room;
+    }
+    const struct
+    {
+        const char *field;
+        QString value;
+        const char *description;
+    } coefficients[] = {
+        { "COEF1", QStringLiteral(" "), "" },
+        { "COEF2", QStringLiteral("abc"), "Sala" },
+        { "COEF3", QStringLiteral("-1"), "" },
+        { "COEF8", QStringLiteral("1e308"), "" },
+        { "COEF5", QStringLiteral("abc"), "Bagno\u202E" },
+    };
+    qint64 blankCoefficient = 0;
+    for (const auto &c : coefficients) {
+        const qint64 room = p.room(rossi, QStringLiteral("1"), A, 1,
+            { { "ESPRESSIONE", "2" }, { c.field, c.value },
+                { "DESCRIZIONE", QString::fromUtf8(c.description) } });
+        if (!blankCoefficient)
+            blankCoefficient = room;
+    }
+    for (int i = 0; i < 3; ++i)
+        p.room(verdi, QStringLiteral("1"), A, 2, { { "ESPRESSIONE", "5" }, { "COEF1", "abc" } });
+    const qint64 verdiRoom = p.room(verdi, QStringLiteral("1"), A, 2, { { "ESPRESSIONE", "4" } });
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    for (int i = 0; i < 6; ++i)
+        dialogs.answer(MsgResult::Ok);
+    dialogs.answer(MsgResult::No);
+    VAR_GBL.ricalcolo_globale();
+
+    const QString noSurface
+        = QStringLiteral("senza superficie (l'espressione non dà una superficie ammessa)");
+    const auto coefficient = [](int k, const char *value) {
+        return QStringLiteral(
+            "senza superficie convenzionale (il coefficiente %1 \"%2\" non è un numero da 0 a 100)")
+            .arg(k)
+            .arg(QString::fromUtf8(value));
+    };
+    const QString rossiUnit = QStringLiteral("Rossi Pal. 1 Scala A Int. 1, vano ");
+    const QString verdiUnit = QStringLiteral("Verdi Pal. 1 Scala A Int. 2, vano ");
+    const QStringList named = {
+        rossiUnit + QStringLiteral("2: ") + noSurface,
+        rossiUnit + QStringLiteral("3: ") + noSurface,
+        rossiUnit + QStringLiteral("4: ") + noSurface,
+        rossiUnit + QStringLiteral("5: ") + noSurface,
+        rossiUnit + QStringLiteral("6: ") + noSurface,
+        rossiUnit + QStringLiteral("7: ") + coefficient(1, " "),
+        rossiUnit + QStringLiteral("8 \"Sala\": ") + coefficient(2, "abc"),
+        rossiUnit + QStringLiteral("9: ") + coefficient(3, "-1"),
+        rossiUnit + QStringLiteral("10: ") + coefficient(8, "1e308"),
+        rossiUnit + QStringLiteral("11: ") + coefficient(5, "abc"),
+        verdiUnit + QStringLiteral("1: ") + coefficient(1, "abc"),
+        verdiUnit + QStringLiteral("2: ") + coefficient(1, "abc"),
+        QStringLiteral("... e altri 1"),
+    };
+    const QString closing = kDone + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- ")
+        + named.join(QStringLiteral("\n- "))
+        + QStringLiteral(
+            "\nCorreggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
+            "ripetere il Ricalcolo Globale.");
+    const QStringList messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 8); // the question, one evaluator message an expression, the end, the offer
+    EXPECT_EQ(messages.at(6), closing);
+    EXPECT_EQ(messages.at(7), kOffer);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+
+    const QString table = QStringLiteral("ESPRESSIONI");
+    EXPECT_EQ(p.value(table, kitchen, "TOT_COEF"), text("10.8"));
+    EXPECT_EQ(p.value(table, verdiRoom, "TOT_VOL"), text("12.0"));
+    EXPECT_EQ(p.value(table, firstUnreadable, "MQ"), QVariant(QString()));
+    EXPECT_EQ(p.value(table, blankCoefficient, "MQ"), text("2.0"));
+    EXPECT_EQ(p.value(table, blankCoefficient, "TOT_COEF"), QVariant(QString()));
+    const QString codif = QStringLiteral("CODIF_PIANI");
+    EXPECT_DOUBLE_EQ(p.value(codif, unitRossi, "TOT_SUP").toDouble(), 10.8);
+    EXPECT_NEAR(p.value(codif, unitRossi, "TOT_VOL").toDouble(), 32.4, 1e-9);
+    EXPECT_DOUBLE_EQ(p.value(codif, unitVerdi, "TOT_SUP").toDouble(), 4.0);
+    EXPECT_NEAR(p.value(codif, unitVerdi, "TOT_VOL").toDouble(), 12.0, 1e-9);
+}
 
 // Each heating criterion adds on its own: a heated room of 10 m² at height 2 with a radiant surface
 // of 3 adds 20 to the heated volume and 3 to the radiant surface per criterion that asks for it. A
@@ -777,7 +899,7 @@ TEST(Recalculation, ProgressWindowCountsTheUnits)
     dialogs.onMessage = [&](const QString &message) {
         if (message == kQuestion)
             atQuestion = stateOf(attesa);
-        else if (message == kDone)
+        else if (message.startsWith(kDone)) // the room left without a surface is named after it
             atEnd = stateOf(attesa);
         else if (message != kOffer) {
             middle = stateOf(attesa);

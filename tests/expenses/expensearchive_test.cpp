@@ -39,11 +39,16 @@ TEST_F(ExpenseArchiveTest, TemplateHoldsFiveTablesAndTheThreeAmountRows)
 
 TEST_F(ExpenseArchiveTest, NamesArePlainFileNames)
 {
+    // The length of a project's name, in characters, and in bytes what the archive built aside and its
+    // journal need: 60 "ΐ" upper-case to three characters each, 360 bytes.
     for (const QString &bad : { QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
-             QStringLiteral("c:x"), QStringLiteral("a..b"), QStringLiteral("tab\tx"), QString(300, u'x') }) {
+             QStringLiteral("c:x"), QStringLiteral("a..b"), QStringLiteral("tab\tx"), QStringLiteral("."),
+             QStringLiteral(".x"), QStringLiteral("a\u202Eb"), QStringLiteral("a\u200Bb"), QString(61, u'x'),
+             QString(300, u'x'), QString(120, u'à'), QString(60, QChar(0x0390)) }) {
         EXPECT_FALSE(ExpenseArchive::nameProblem(bad).isEmpty()) << qPrintable(bad.left(20));
     }
-    for (const QString &good : { QStringLiteral("prova"), QStringLiteral("Perù 2"), QString(200, u'x') })
+    for (const QString &good : { QStringLiteral("prova"), QStringLiteral("Perù 2"),
+             QStringLiteral("Spese 1.2"), QString(60, u'x'), QString(60, u'à'), QString(60, u'€') })
         EXPECT_TRUE(ExpenseArchive::nameProblem(good).isEmpty()) << qPrintable(good.left(20));
     // Only the name is upper-cased, never the folder's path.
     EXPECT_EQ(ExpenseArchive::pathFor(QStringLiteral("prova")),

@@ -92,9 +92,20 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
 {
     fillProject();
     frm_ripart_spese *f = form();
-    const QString refused
-        = QStringLiteral("Nome della tabella non valido: non può contenere \"/\", \"\\\", \"..\", \":\" "
-                         "né caratteri di controllo.");
+    const auto refused = [](const QString &name) {
+        return QStringLiteral(
+            "\"%1\" non è un nome di tabella valido: il nome non può cominciare con il punto "
+            "(\".\") né contenere \"..\", \"/\", \"\\\" o \":\".")
+            .arg(name);
+    };
+    const QString hidden = QStringLiteral(
+        "Il nome scritto non è un nome di tabella valido: contiene caratteri di controllo o di formato, che "
+        "non si vedono o cambiano il verso del testo. Scrivere il nome con lettere, cifre e segni visibili.");
+    const auto tooLong = [](int length) {
+        return QStringLiteral("Il nome della tabella è troppo lungo (%1 caratteri): può avere al massimo 60 "
+                              "caratteri.")
+            .arg(length);
+    };
     struct Case
     {
         std::optional<QString> answer;
@@ -103,9 +114,16 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
         { std::nullopt, QString() },
         { QString(), QString() },
         { QStringLiteral("   "), QString() },
-        { QStringLiteral("../x"), refused },
-        { QStringLiteral("a/b"), refused },
-        { QString(300, u'x'), QStringLiteral("Nome della tabella troppo lungo.") },
+        { QStringLiteral("../x"), refused(QStringLiteral("../x")) },
+        { QStringLiteral("a/b"), refused(QStringLiteral("a/b")) },
+        { QStringLiteral("."), refused(QStringLiteral(".")) },
+        { QStringLiteral("..."), refused(QStringLiteral("...")) },
+        { QStringLiteral(".spese"), refused(QStringLiteral(".spese")) },
+        { QStringLiteral("A\u202EGPJ.CDB"), hidden },
+        { QStringLiteral("Spese\u200B2024"), hidden },
+        { QStringLiteral("Spese\n2024"), hidden },
+        { QString(120, u'à'), tooLong(120) },
+        { QString(300, u'x'), tooLong(300) },
     };
     for (const Case &c : cases) {
         boxes.clear();

@@ -185,6 +185,49 @@ TEST_F(TerraceThousandths, AUnitWithAnEmptyWeightedSurfaceIsNamedAndGetsNoRow)
     EXPECT_EQ(boxes.shown().at(1).title, QStringLiteral("!!! Calcolo Millesimi Terrazze !!!"));
 }
 
+// Rooms whose owner, building, stair and unit number are those of no unit take no thousandths: the
+// shares stay as the calculation makes them (10 of 40 each, 250, and one step a row), and a message
+// before the last names the rooms left out.
+TEST_F(TerraceThousandths, RoomsOfNoUnitAreNamed)
+{
+    base(true);
+    unit("Rossi", 1, "A", "1", 1);
+    unit("Verdi", 1, "A", "1", 2);
+    unit("Bianchi", 1, "A", "1", 3);
+    room("Rossi", 1, "A", 1, "10", "");
+    room("Ignoto", 1, "A", 3, "10", ""); // no such owner
+    room("Verdi", 1, "A", 2, "10", "");
+    room("Bianchi", 2, "A", 3, "10", ""); // no such building
+    EXPECT_EQ(calculate(), (QStringList { local("Rossi=250.001"), local("Verdi=250.001") }));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral(
+            "Questi vani non sono di alcuna unità del progetto (proprietario, palazzina, scala e "
+            "interno) e non hanno millesimi:\n- Ignoto Pal. 1 Scala A Int. 3: vano\n- Bianchi Pal. 2 "
+            "Scala A Int. 3: vano\nPer contarli correggerne i dati perché siano quelli di un'unità del "
+            "progetto, poi premere di nuovo \"Calcola Millesimi\"."));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Zav - Attenzione - !!!"));
+    EXPECT_EQ(boxes.shown().at(1).text, QStringLiteral("Calcolo terminato"));
+
+    // A third of many rooms renamed: the first twelve named, the rest counted.
+    TearDown();
+    SetUp();
+    boxes.clear();
+    base(true);
+    for (int i = 1; i <= 60; ++i) {
+        unit(QStringLiteral("U%1").arg(i), 1, "A", "1", i);
+        room(
+            i % 3 == 0 ? QStringLiteral("Altro%1").arg(i) : QStringLiteral("U%1").arg(i), 1, "A", i, "1", "");
+    }
+    EXPECT_EQ(calculate().size(), 40);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    const QStringList lines = boxes.shown().at(0).text.split(u'\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines.at(1), QStringLiteral("- Altro3 Pal. 1 Scala A Int. 3: vano"));
+    EXPECT_EQ(lines.at(12), QStringLiteral("- Altro36 Pal. 1 Scala A Int. 36: vano"));
+    EXPECT_EQ(lines.at(13), QStringLiteral("- ... e altri 8"));
+}
+
 // On the volume base a room with an empty height has no volume and counts 0: "Calcola Millesimi"
 // names such rooms; and a calculation that writes no row says so and why, rather than nothing.
 TEST_F(TerraceThousandths, RoomsWithoutHeightAndACalculationWithoutRowsAreSaid)

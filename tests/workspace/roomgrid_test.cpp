@@ -199,6 +199,17 @@ TEST_P(RoomGridSeparatorTest, TypedSeparatorsFollowTheColumnAndTheView)
                 QTest::keyClicks(editor(), QStringLiteral("1.5"));
                 QTest::keyClick(editor(), Qt::Key_Return);
             }
+            if (c.column == 16 && editor()) {
+                // A height is a number of metres up to 100: "1.5" under the comma, "1,5" under the
+                // point and "1.000" (a thousand) under the comma are refused, and the cell stays in
+                // edit until a height is typed.
+                EXPECT_FALSE(boxes.shown().isEmpty());
+                editor()->clear();
+                QTest::keyClicks(editor(), QStringLiteral("2"));
+                QTest::keyClick(editor(), Qt::Key_Return);
+                EXPECT_EQ(editor(), nullptr);
+                boxes.clear();
+            }
             if (rule == u"coefficient") {
                 const QByteArray field = zav::workspace::UnitViews::fields().at(c.column).toLatin1();
                 EXPECT_EQ(vb::CDbl(stored(first, field.constData()).toString()),
@@ -804,6 +815,129 @@ TEST_P(RoomGridSeparatorTest, ACoefficientCellRefusesWhatIsNotANumber)
         QTest::keyClick(editor(), Qt::Key_Return);
         EXPECT_EQ(editor(), nullptr);
         EXPECT_TRUE(stored(second, "COEF8").isNull());
+    }
+}
+
+// Values typed (or pasted) into the number and expression cells of a room, under both separators:
+// what the archive holds after Enter, or the one message that refuses the value with the form
+// expected, the cell keeping what it held. A coefficient goes from 0 to 100, a height from 0 to
+// 100 m, a surface (typed, or given by an expression) from 0 to 100 000 m²; a blank is an empty
+// cell, which counts 1 as a coefficient.
+TEST_P(RoomGridSeparatorTest, TypedValuesAreOnesARoomCanHave)
+{
+    const QString kept = QStringLiteral("\nIl valore non è stato registrato.");
+    const auto coefficient = [&](const QString &shown) {
+        return QStringLiteral(
+                   "\"%1\" non è un coefficiente ammesso: un coefficiente va da 0 a 100 (0: il vano "
+                   "non pesa; vuoto: vale 1). Scrivere per esempio %2.")
+                   .arg(shown, num("0.95"))
+            + kept;
+    };
+    const auto height = [&](const QString &shown) {
+        return QStringLiteral(
+                   "\"%1\" non è un'altezza ammessa: l'altezza di un vano va da 0 a 100 m (0: conta "
+                   "1 m; vuota: vale l'altezza in uso). Scrivere per esempio %2.")
+                   .arg(shown, num("2.70"))
+            + kept;
+    };
+    const QString surfaceBounds
+        = comma() ? QStringLiteral("da 0 a 100.000 m²") : QStringLiteral("da 0 a 100,000 m²");
+    const auto surface = [&](const QString &shown) {
+        return QStringLiteral("\"%1\" non è una superficie ammessa: la superficie di un vano va %2. Scrivere "
+                              "per esempio %3.")
+                   .arg(shown, surfaceBounds, num("12.5"))
+            + kept;
+    };
+    const auto expression = [&](const char *typed, const char *value) {
+        return QStringLiteral(
+            "L'espressione \"%1\" dà %2, che non è una superficie ammessa: la superficie di "
+            "un vano va %3. Correggere l'espressione, per esempio 4.20*3.15.")
+            .arg(QString::fromLatin1(typed), QString::fromLatin1(value), surfaceBounds);
+    };
+    const auto notANumber = [&](const QString &typed) { return vb::notANumberMessage(typed) + kept; };
+    const QString digits300 = QStringLiteral("1") + QString(299, u'0');
+
+    struct Case
+    {
+        int tab;
+        int column;
+        const char *field; ///< the field that shows what was stored
+        QVariant before; ///< what it holds before
+        QString typed;
+        QVariant after; ///< what it holds after
+        QString message; ///< the one message, or none
+        bool pasted = false;
+    };
+    const QVariant coef = num("0.9");
+    const Case cases[] = {
+        // Coefficients (Orient., column 7): blank is empty; 0 and 100 are bounds.
+        { 2, 7, "COEF2", coef, QStringLiteral(" "), QVariant(), {} },
+        { 2, 7, "COEF2", coef, QStringLiteral("   "), QVariant(), {} },
+        { 2, 7, "COEF2", coef, QStringLiteral("\t"), QVariant(), {}, true },
+        { 2, 7, "COEF2", coef, QStringLiteral("0"), QStringLiteral("0"), {} },
+        { 2, 7, "COEF2", coef, QStringLiteral("100"), QStringLiteral("100"), {} },
+        { 2, 7, "COEF2", QVariant(), QStringLiteral("1.05"), num("1.05"), {} },
+        { 2, 7, "COEF2", coef, QStringLiteral("-1"), coef, coefficient(QStringLiteral("-1")) },
+        { 2, 7, "COEF2", coef, QStringLiteral("100.5"), coef, coefficient(num("100.5")) },
+        { 2, 7, "COEF2", coef, QStringLiteral("1e308"), coef, coefficient(QStringLiteral("1e308")) },
+        { 2, 7, "COEF2", coef, digits300, coef, coefficient(QString(40, u'0').replace(0, 1, u'1') + u'…') },
+        { 2, 7, "COEF2", coef, QStringLiteral("abc"), coef, notANumber(QStringLiteral("abc")) },
+        // The height (volumes view, column 16): 0 counts 1 m.
+        { 3, 16, "H_PIANO", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0"), {} },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), num("2.7"), num("2.7"), {} },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), QStringLiteral(" "), QVariant(), {} },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), num("-2.7"), QStringLiteral("3"), height(num("-2.7")) },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), QStringLiteral("101"), QStringLiteral("3"),
+            height(QStringLiteral("101")) },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), QStringLiteral("-2,7"), QStringLiteral("3"),
+            comma() ? height(QStringLiteral("-2,7")) : notANumber(QStringLiteral("-2,7")) },
+        { 3, 16, "H_PIANO", QStringLiteral("3"), QStringLiteral("tre"), QStringLiteral("3"),
+            notANumber(QStringLiteral("tre")) },
+        // The window's area (column 21), typed.
+        { 1, 21, "MQ_FINESTRA", QStringLiteral("2"), num("1.5"), num("1.5"), {} },
+        { 1, 21, "MQ_FINESTRA", QStringLiteral("2"), QStringLiteral(" "), QVariant(), {} },
+        { 1, 21, "MQ_FINESTRA", QStringLiteral("2"), QStringLiteral("-3"), QStringLiteral("2"),
+            surface(QStringLiteral("-3")) },
+        { 1, 21, "MQ_FINESTRA", QStringLiteral("2"), QStringLiteral("200000"), QStringLiteral("2"),
+            surface(QStringLiteral("200000")) },
+        // The window's dimension (column 20), evaluated into its area.
+        { 1, 20, "MQ_FINESTRA", QStringLiteral("2"), QStringLiteral("1.2*1.5"), num("1.8"), {} },
+        { 1, 20, "MQ_FINESTRA", QStringLiteral("2"), QStringLiteral("-2"), QStringLiteral("2"),
+            expression("-2", "-2") },
+        // The surface's expression (column 2), evaluated into the surface.
+        { 1, 2, "MQ", QStringLiteral("12"), QStringLiteral("2*5"), num("10.0"), {} },
+        { 1, 2, "MQ", QStringLiteral("12"), QStringLiteral("0"), num("0.0"), {} },
+        { 1, 2, "MQ", QStringLiteral("12"), QStringLiteral("3-5"), QStringLiteral("12"),
+            expression("3-5", "-2") },
+        { 1, 2, "MQ", QStringLiteral("12"), QStringLiteral("1000*1000"), QStringLiteral("12"),
+            expression("1000*1000", "1000000") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("column %1 typed \"%2\"").arg(c.column).arg(c.typed.left(12)).toStdString());
+        select(c.tab);
+        store(first, c.field, c.before);
+        boxes.clear();
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.typed);
+            form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(0, c.column));
+            QTest::keySequence(form->TDBGrid1, QKeySequence::Paste);
+            ASSERT_NE(editor(), nullptr);
+            QTest::keyClick(editor(), Qt::Key_Return);
+        } else {
+            enter(0, c.column, c.typed);
+        }
+        EXPECT_EQ(boxes.messages(), c.message.isEmpty() ? QStringList() : QStringList { c.message });
+        EXPECT_EQ(stored(first, c.field), c.after);
+        // A refused text stays in its cell until the cell's own value is written back.
+        if (QLineEdit *refused = editor()) {
+            EXPECT_FALSE(c.message.isEmpty());
+            refused->selectAll();
+            QTest::keyClick(refused, Qt::Key_Backspace);
+            QTest::keyClicks(refused, c.before.toString());
+            QTest::keyClick(refused, Qt::Key_Return);
+            ASSERT_EQ(editor(), nullptr);
+        }
     }
 }
 

@@ -32,14 +32,6 @@ QString writtenText(const QString &name)
 
 } // namespace
 
-QStringList messageLines(const QStringList &lines, int shown, const QString &others)
-{
-    QStringList first = lines.mid(0, shown);
-    if (lines.size() > shown)
-        first.append(QStringLiteral("... e %1 %2").arg(others).arg(lines.size() - shown));
-    return first;
-}
-
 void ExportSummary::add(const QString &writtenName, const QString &asked, const QString &otherOwner)
 {
     m_files.append({ writtenName, asked, otherOwner });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/messagelines.h"
 #include "platform/report/reportcontrol.h"
 
 #include <QList>
@@ -9,14 +10,6 @@
 #include <utility>
 
 namespace zav::platform {
-
-/**
- * @brief The first `shown` lines of a list for a message and, when there are more, a last line that
- * counts the rest: "... e altri 3" (`others` is the word for the rest, "altri" or "altre" as the
- * lines' noun asks).
- */
-QStringList messageLines(
-    const QStringList &lines, int shown, const QString &others = QStringLiteral("altri"));
 
 /**
  * @brief The exports of one print command, told together in one message when the command ends

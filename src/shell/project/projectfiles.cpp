@@ -1,5 +1,6 @@
 #include "shell/project/projectfiles.h"
 
+#include "engine/typednames.h"
 #include "platform/diskspace.h"
 
 #include "platform/programfolder.h"
@@ -85,22 +86,12 @@ QString projectFileName(const QString &projectName, ProjectFile file)
 
 std::optional<QString> projectNameProblem(const QString &name)
 {
-    if (name.size() > MaxProjectNameLength)
-        return QStringLiteral("Il nome del progetto è troppo lungo (%1 caratteri): può avere al massimo %2 "
-                              "caratteri.")
-            .arg(name.size())
-            .arg(MaxProjectNameLength);
     // Characters that show nothing or change how the text around them shows (a line break, the
     // marks that reverse the direction of the text) would make the name read as another in every
-    // list and message; the name is not repeated in the message for the same reason.
-    for (const char32_t c : name.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Other_Surrogate || c == QChar::ReplacementCharacter)
-            return QStringLiteral("Il nome scritto non è un nome di progetto valido: contiene caratteri di "
-                                  "controllo o di formato, che non si vedono o cambiano il verso del testo. "
-                                  "Scrivere il nome con lettere, cifre e segni visibili.");
-    }
+    // list and message.
+    if (std::optional<QString> problem = engine::typedNameProblem(
+            name, MaxProjectNameLength, QStringLiteral("del progetto"), QStringLiteral("di progetto")))
+        return problem;
     if (name.contains(u'.') || name.contains(u'/') || name.contains(u'\\'))
         return QStringLiteral("\"%1\" non è un nome di progetto valido: il nome non può contenere il punto "
                               "(\".\"), \"/\" o \"\\\".")

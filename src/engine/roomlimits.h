@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace zav::engine {
+
+/**
+ * @brief The values a room of a building can have, and the messages that refuse the others with
+ * the form expected.
+ *
+ * A coefficient goes from 0 (the room weighs nothing) to 100; a room height from 0 (counted as 1)
+ * to 100 m; a surface (floor, radiant, window) from 0 to 100 000 m². A value beyond them, or below
+ * 0, is no value a room has: a typing slip or a number another program wrote. An empty value is
+ * none of these: a coefficient then counts 1 and a height takes the one in force.
+ */
+class RoomLimits
+{
+public:
+    /** @brief What a value measures. */
+    enum class Kind { Coefficient, Height, Surface };
+
+    static constexpr double MaxCoefficient = 100.0;
+    static constexpr double MaxHeight = 100.0; ///< metres
+    static constexpr double MaxSurface = 100000.0; ///< square metres
+
+    /** @brief Whether a number lies within the bounds of its kind (0 and the bound included). */
+    static bool admits(Kind kind, double value);
+
+    /**
+     * @brief Why a text typed into a cell of this kind is refused, as the message to show: it is no
+     * number (the number's form under the separator in force), or a number beyond the bounds (the
+     * bounds and an example). No value when it is taken; a blank text is the caller's to empty.
+     */
+    static std::optional<QString> typedProblem(Kind kind, const QString &typed);
+
+    /** @brief The message that refuses a number beyond its bounds, shown as `shown`. */
+    static QString outOfBounds(Kind kind, const QString &shown);
+
+    /**
+     * @brief The message that refuses the surface an expression gives when no room has it: the
+     * expression, its value, the bounds and how an expression is written.
+     */
+    static QString expressionOutOfBounds(const QString &expression, double value);
+
+    /** @brief The bounds in words: "da 0 a 100", "da 0 a 100 m", "da 0 a 100.000 m²". */
+    static QString bounds(Kind kind);
+};
+
+} // namespace zav::engine
