@@ -1,4 +1,5 @@
 #include "register/unitregisterfixture.h"
+#include "support/userinput.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
@@ -16,6 +17,7 @@ namespace zav::test {
 namespace {
 
 using register_::frm_cod_piani;
+using namespace userinput;
 
 /**
  * The unit register as a user works it: a child window of the main window, driven by clicks on
@@ -33,39 +35,6 @@ protected:
         main->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(main));
         return form;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    /** A click on a cell of the grid, as the user's mouse gives it. */
-    static void click(platform::DataGrid *grid, int row, int column)
-    {
-        const QModelIndex index = grid->model()->index(row, column);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-        settle();
-    }
-
-    /** Keys pressed by the user: each goes to whatever has the focus when it is pressed. */
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no widget has the focus";
-        QTest::keyClick(focus, key, modifiers);
-        settle();
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr) << "no widget has the focus";
-            QTest::keyClicks(focus, QString(c));
-        }
-        settle();
     }
 
     /** The owners of `CODIF_PIANI`, in stored order. */

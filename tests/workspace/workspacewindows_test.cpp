@@ -6,6 +6,7 @@
 #include "platform/ui/commandbar.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "support/userinput.h"
 #include "workspacefixture.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@
 namespace zav::test {
 namespace {
 
+using userinput::press;
+using userinput::settle;
+using userinput::type;
 using workspace::frm_ins_coeff;
 
 const QString kOwner = QStringLiteral("Neri");
@@ -42,35 +46,7 @@ protected:
         settle();
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-    static void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr) << "no widget has the focus";
-            QTest::keyClicks(focus, QString(c));
-        }
-        settle();
-    }
-    static void press(Qt::Key key)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "no widget has the focus";
-        QTest::keyClick(focus, key);
-        settle();
-    }
-    void click(int row, int column)
-    {
-        platform::DataGrid *grid = form->TDBGrid1;
-        const QModelIndex index = grid->model()->index(row, column);
-        grid->scrollTo(index);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-        settle();
-    }
+    void click(int row, int column) { userinput::click(form->TDBGrid1, row, column); }
 
     /** Expression and surface of every room, in stored order. */
     QStringList rooms() const
