@@ -490,7 +490,7 @@ bool DataGrid::editorKey(QWidget *editor, QKeyEvent *event)
             return true;
         }
         {
-            const QScopedValueRollback<bool> ending(m_endingAsEnter, true);
+            const QScopedValueRollback<bool> ending(m_closingByCaller, true);
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
         heardKey(code, column);
@@ -548,7 +548,7 @@ bool DataGrid::commitPendingEdit()
     }
     const int column = m_editColumn;
     {
-        const QScopedValueRollback<bool> ending(m_endingAsEnter, true);
+        const QScopedValueRollback<bool> ending(m_closingByCaller, true);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     if (m_leavingAsEnter)
@@ -650,7 +650,7 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     // The focus gone out of the grid (another window, another form's control) ends the edit as the
     // program's own storing does.
     QWidget *focus = QApplication::focusWidget();
-    const bool left = hint == QAbstractItemDelegate::NoHint && !m_endingAsEnter
+    const bool left = hint == QAbstractItemDelegate::NoHint && !m_closingByCaller
         && (!focus || (focus != this && !isAncestorOf(focus)));
     QTableView::closeEditor(editor, hint);
     if (column >= 0 && committed)

@@ -270,9 +270,10 @@ private:
     bool m_editCommitted = false;
     /** Whether the model refused the text of the latest commit of a cell's editor. */
     bool m_editRefused = false;
-    /** Text stored on leaving the grid ends its edit as Enter does; an edit being ended by Enter. */
+    /** Text stored on leaving the grid ends its edit as Enter does. */
     bool m_leavingAsEnter = false;
-    bool m_endingAsEnter = false;
+    /** An edit being closed by Enter or by commitPendingEdit(), which tell the handler themselves. */
+    bool m_closingByCaller = false;
     QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
     QPointer<QWidget> m_editor;
     /** The current cell's column before the latest reset of the rows or columns, -1 when none. */
