@@ -16,6 +16,7 @@
 #include "register/bulkpanel.h"
 #include "register/identitypanel.h"
 #include "register/unitcodes.h"
+#include "register/unitidentity.h"
 #include "register/unitregisterforms.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/unitkey.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zav::register_ {
 
@@ -139,6 +141,14 @@ void frm_cod_piani::buildControls()
             info(QStringLiteral("Il testo contiene tabulazioni o ritorni a capo: inserire un solo valore "
                                 "per cella."),
                 platform::programTitle());
+            return true;
+        }
+        if (const std::optional<QString> why = positionRefusal(column, typed)) {
+            info(*why, platform::programTitle());
+            return true;
+        }
+        if (const std::optional<QString> why = sameUnitAs(column, typed)) {
+            info(*why, platform::programTitle());
             return true;
         }
         return false;
@@ -266,6 +276,18 @@ void frm_cod_piani::buildingsChanged()
 
 void frm_cod_piani::Combo1_Click()
 {
+    // What is being typed belongs to the units shown so far.
+    TDBGrid1->commitPendingEdit();
+    chooseBuilding();
+    // The grid never shows the units of another building than the one chosen: none until a stair
+    // of this one is chosen.
+    if (VAR_GBL.progetto_corrente)
+        bindUnits(false);
+    TDBGrid1_RowColChange();
+}
+
+void frm_cod_piani::chooseBuilding()
+{
     const QString building = Combo1->currentText();
     try {
         Database db = Database::open(*VAR_GBL.progetto_corrente);
@@ -338,13 +360,63 @@ void frm_cod_piani::Combo2_Click()
     bindUnits(false);
 }
 
+std::optional<QString> frm_cod_piani::positionRefusal(int column, const QString &typed) const
+{
+    if (column != Col::Pos)
+        return std::nullopt;
+    // Every write of a row sets the position its floor code gives: one typed over it would be lost.
+    const int row = TDBGrid1->dataModel()->writingRow();
+    const QString floorCode = row >= 0 && row < Data1->recordCount()
+        ? workspace::Unit::headerText(TDBGrid1->dataModel()->value(row, Col::Floor))
+        : QString();
+    const std::optional<int> position = engine::archive::floorPosition(floorCode);
+    const std::optional<double> number = platform::vb::CDbl(typed);
+    if (!position || (number && *number == *position))
+        return std::nullopt;
+    return QStringLiteral("La posizione si ricava dal piano: al piano %1 spetta la posizione %2. Per "
+                          "cambiare la posizione cambiare il piano.")
+        .arg(floorCode)
+        .arg(*position);
+}
+
+std::optional<QString> frm_cod_piani::sameUnitAs(int column, const QString &typed) const
+{
+    if (column != Col::Owner && column != Col::Interno)
+        return std::nullopt;
+    // A row not stored yet holds one value alone, which no other unit can match.
+    const int row = TDBGrid1->dataModel()->writingRow();
+    if (row < 0 || row >= Data1->recordCount())
+        return std::nullopt;
+    const auto stored = [&](const char *field) {
+        return workspace::Unit::headerText(Data1->value(row, QString::fromLatin1(field)));
+    };
+    const QString owner = column == Col::Owner ? typed : stored("PROPRIETARIO");
+    const std::optional<double> building = platform::vb::CDbl(stored("NUM_PAL"));
+    const std::optional<double> interno
+        = platform::vb::CDbl(column == Col::Interno ? typed : stored("INTERNO"));
+    if (owner.trimmed().isEmpty() || !building || !interno || *interno != std::floor(*interno))
+        return std::nullopt;
+    try {
+        Database db = Database::open(Data1->databaseName());
+        return IdentityChange::duplicate(
+            db, Data1->rowid(row), owner, qint64(*building), stored("SCALA"), qint64(*interno));
+    } catch (const platform::DbError &) {
+        // The write that follows meets the same archive and says what is wrong with it.
+        return std::nullopt;
+    }
+}
+
 void frm_cod_piani::TDBGrid1_RowColChange()
 {
     const int row = TDBGrid1->currentIndex().row();
     const bool stored = row >= 0 && row < Data1->recordCount();
-    // Leaving the row being added ends it (also one whose writing was refused).
-    if (m_nuovaRiga && stored && Data1->rowid(row) != m_rigaAggiunta)
+    // Leaving the row being added ends it, for another unit or for the next new-row line once it is
+    // stored (also one whose writing was refused): from then on it is a stored unit, which Esc
+    // never gives up.
+    if (m_nuovaRiga && (stored ? Data1->rowid(row) != m_rigaAggiunta : m_rigaAggiunta >= 0)) {
         m_nuovaRiga = false;
+        m_rigaAggiunta = -1;
+    }
     const QVariant position = stored ? TDBGrid1->dataModel()->value(row, Col::Pos) : QVariant();
     const bool lock = stored && position.isValid() && !position.isNull() && !m_nuovaRiga;
     for (int c = Col::Owner; c <= Col::Interno; ++c) {
@@ -410,6 +482,10 @@ void frm_cod_piani::Command5_Click()
 void frm_cod_piani::insCoeff()
 {
     using engine::MessageTitle::ZavWarning;
+    // What is being typed in the register goes in before the workspace takes the keys; text the
+    // cell refuses keeps the register where it is.
+    if (!TDBGrid1->commitPendingEdit())
+        return;
     if (Combo1->currentText().isEmpty())
         return info(QStringLiteral("Palazzina non inserita"), ZavWarning);
     if (Combo2->currentText().isEmpty())

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -74,6 +75,13 @@ public:
 private:
     void buildControls();
     void TDBGrid1_RowColChange();
+    /** Why a cell of the owner or the unit number may not take this text: the row would then be
+     * the unit another row holds. */
+    std::optional<QString> sameUnitAs(int column, const QString &typed) const;
+    /** Why "Pos." may not take this text: the row's floor code gives another position. */
+    std::optional<QString> positionRefusal(int column, const QString &typed) const;
+    /** Fills the stair lists and the lift column for the building chosen. */
+    void chooseBuilding();
     void insCoeff();
     void ordina();
     void eliminaRiga();

@@ -140,17 +140,23 @@ std::optional<QString> IdentityChange::refusal(Database &db, qint64 unitRow, con
                 .arg(l.longest);
     }
 
+    return duplicate(db, unitRow, changed.owner, *building, changed.stair, interno);
+}
+
+std::optional<QString> IdentityChange::duplicate(
+    Database &db, qint64 unitRow, const QString &owner, qint64 building, const QString &stair, qint64 interno)
+{
     // The rooms and user-table rows of two units with one key could no longer be told apart. Owners
     // are compared as the archive compares text, without regard to case, and with the blanks around
     // them trimmed: "Bianchi " is the owner "Bianchi".
     const Recordset same = db.query(QStringLiteral("SELECT rowid FROM CODIF_PIANI WHERE TRIM(PROPRIETARIO) = "
                                                    "TRIM(?) COLLATE NOCASE AND NUM_PAL = ? AND SCALA = ? "
                                                    "AND INTERNO = ?"),
-        { changed.owner, qlonglong(*building), changed.stair, qlonglong(interno) });
+        { owner, qlonglong(building), stair, qlonglong(interno) });
     for (int row = 0; row < same.recordCount(); ++row) {
         if (same.value(row, 0).toLongLong() != unitRow)
             return QStringLiteral("Esiste già un condomino %1 nella palazzina n°: %2, scala %3, interno %4.")
-                .arg(changed.owner, QString::number(*building), changed.stair, QString::number(interno));
+                .arg(owner, QString::number(building), stair, QString::number(interno));
     }
     return std::nullopt;
 }

@@ -69,6 +69,15 @@ public:
         platform::Database &db, qint64 unitRow, const UnitIdentity &changed);
 
     /**
+     * @brief The refusal when a unit other than the row with this rowid (-1: none) holds this owner,
+     * building, stair and unit number, owners compared as the archive compares text (without regard
+     * to case, the blanks around them trimmed); nothing otherwise. DbError when the archive cannot be
+     * read.
+     */
+    static std::optional<QString> duplicate(platform::Database &db, qint64 unitRow, const QString &owner,
+        qint64 building, const QString &stair, qint64 interno);
+
+    /**
      * @brief Writes a checked identity: rooms, user tables, unit row. A user table listed in
      * `NEW_TAB` that does not exist, has a name not allowed or lacks the fields of a user table is
      * passed over; any other failure throws DbError. The caller owns the transaction.

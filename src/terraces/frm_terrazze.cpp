@@ -716,6 +716,9 @@ void frm_terrazze::Command1_Click(int Index)
         if (!tableSelected())
             return;
         showFrame(Frame2);
+        // The project's units listed are those of the building "Pal. n°" shows, as when it is picked.
+        if (Combo1->currentIndex() >= 0)
+            Combo1_Click();
         Data3->moveFirst();
         // The first building of the project (building 1 unless the project lacks it).
         const QString first = Combo2->count() > 0 ? Combo2->itemText(0) : QStringLiteral("1");

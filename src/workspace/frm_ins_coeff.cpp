@@ -122,6 +122,17 @@ frm_ins_coeff::frm_ins_coeff(QWidget *parent)
     Form_Load();
     // The form sees every key before the control that has the focus.
     qApp->installEventFilter(this);
+    // The main window's global recalculation rewrites the rooms shown: they are shown again once it
+    // is over.
+    if (platform::CommandBar *bar = MainWindowLink::commandBar()) {
+        connect(
+            bar, &platform::CommandBar::toolClick, this,
+            [this](const QString &key) {
+                if (key == QLatin1String("ricalcolo") || key == QLatin1String("tRicalcolo"))
+                    roomsRecomputed();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 frm_ins_coeff::~frm_ins_coeff()
@@ -263,6 +274,8 @@ void frm_ins_coeff::connectHandlers()
     connect(TDBGrid1, &platform::DataGrid::afterColEdit, this, &frm_ins_coeff::TDBGrid1_AfterColEdit);
     connect(TDBGrid1, &platform::DataGrid::buttonClick, this, &frm_ins_coeff::TDBGrid1_ButtonClick);
     TDBGrid1->setKeyPress([this](int &KeyAscii) { TDBGrid1_KeyPress(KeyAscii); });
+    // A cell left for another window, a command or the closing is evaluated as on Enter.
+    TDBGrid1->setLeavingEndsAsEnter(true);
     TDBGrid1->dataModel()->setOnAddNew(
         [this](platform::DataGridModel::Values &values) { return TDBGrid1_OnAddNew(values); });
     TDBGrid1->dataModel()->setBeforeColUpdate([this](int column, const QVariant &, const QVariant &typed) {
@@ -440,6 +453,11 @@ void frm_ins_coeff::openUnit(const Unit &unit)
 
     tryStep([] { MainWindowLink::setThousandthsBandVisible(true); });
     MainWindowLink::showMaximizedChild(this);
+    // The keys typed next go into the unit shown, never into the window that opened it.
+    if (TDBGrid1->isVisible())
+        TDBGrid1->focusFirstCell();
+    else
+        setFocus();
 }
 
 // --- Totals -------------------------------------------------------------------------------------
@@ -469,6 +487,14 @@ void frm_ins_coeff::storeShownUnitTotals()
 {
     if (isUnitViewShown())
         TOT_MQ_VOL();
+}
+
+void frm_ins_coeff::roomsRecomputed()
+{
+    if (!isUnitViewShown())
+        return;
+    tryStep([this] { Data1->refresh(); });
+    tryStep([this] { countTotals(); });
 }
 
 void frm_ins_coeff::TOT_MQ_VOL()
@@ -625,9 +651,7 @@ void frm_ins_coeff::Form_KeyDown(int keyCode)
         break;
     case Qt::Key_F12:
         VAR_GBL.ricalcolo_globale();
-        // The rooms shown were recomputed in the archive: show them as they now stand.
-        if (isUnitViewShown())
-            tryStep([this] { Data1->refresh(); });
+        roomsRecomputed();
         break;
     case Qt::Key_Escape:
         storeShownUnitTotals();
@@ -767,6 +791,9 @@ void frm_ins_coeff::TDBGrid1_ButtonClick(int /*ColIndex*/)
 {
     // The table is the current column's, which the click has made the button's column. The picker
     // is the table tools' form: it is reached by its name and prepared through its public operation.
+    // What is being typed goes in first (text the cell refuses keeps the picker closed).
+    if (!TDBGrid1->commitPendingEdit())
+        return;
     const int column = TDBGrid1->currentIndex().column();
     QWidget *picker = FormRegistry::form(QStringLiteral("frm_tab_coeff"));
     if (!picker)

@@ -99,6 +99,12 @@ public:
     /** @brief Whether the open unit has its row in `CODIF_PIANI` (true when the archive cannot tell). */
     bool unitExists() const;
 
+    /**
+     * @brief The rooms and totals were recomputed in the archive (the global recalculation): a unit
+     * view shows its rooms and the totals under the grid as they now stand.
+     */
+    void roomsRecomputed();
+
     /** @brief Recomputes the open unit's rooms and stores its totals in `CODIF_PIANI`. */
     void TOT_MQ_VOL();
     /** @brief Sums the surface column again into "Tot. Mq." (after one room's surface changed). */

@@ -362,7 +362,7 @@ TEST_F(UnitRegisterTest, TheBuildingSelectorListsTheStoredBuildingsAndRefusesWha
     form->Combo2_Click();
     EXPECT_EQ(form->Data1->recordCount(), 0);
 
-    // Each refusal names the building; the grid keeps the rows it showed.
+    // Each refusal names the building; the grid shows no unit of another building than the one chosen.
     const struct
     {
         const char *change;
@@ -386,7 +386,9 @@ TEST_F(UnitRegisterTest, TheBuildingSelectorListsTheStoredBuildingsAndRefusesWha
         EXPECT_EQ(boxes.shown().at(0).text, QString::fromUtf8(c.text));
         EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Zav - Attenzione - !!!"));
         EXPECT_EQ(form->Combo2->count(), c.stairsLeft) << c.building;
-        EXPECT_EQ(form->Data1->recordCount(), 1) << c.building;
+        for (int row = 0; row < form->Data1->recordCount(); ++row)
+            EXPECT_EQ(form->Data1->value(row, QStringLiteral("NUM_PAL")).toString(),
+                QString::fromLatin1(c.building));
     }
 
     // An archive that lost the buildings' table: the failure is said in the program's words.
@@ -542,10 +544,13 @@ TEST_F(UnitRegisterTest, CellsTheFieldsCannotHoldAreRefusedAndAClearedCellIsNull
     EXPECT_EQ(unitField(QStringLiteral("Rossi"), QStringLiteral("RIGA")).toInt(), 7);
     engine::VAR_GBL.appunti_pieni = false;
 
-    // A position typed by hand gives way to the floor code's; with "S1" (none) it is kept.
+    // A position typed by hand over the floor code's is refused with the reason; with "S1" (none)
+    // it is kept.
     boxes.clear();
-    EXPECT_TRUE(model->setData(model->index(1, 0), QStringLiteral("5")));
+    EXPECT_FALSE(model->setData(model->index(1, 0), QStringLiteral("5")));
+    EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(unitField(QStringLiteral("Bianchi"), QStringLiteral("RIGA")).toInt(), -1);
+    boxes.clear();
     ASSERT_TRUE(model->setData(model->index(0, 3), QStringLiteral("S1")));
     EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("8")));
     EXPECT_EQ(unitField(QStringLiteral("Rossi"), QStringLiteral("RIGA")).toInt(), 8);

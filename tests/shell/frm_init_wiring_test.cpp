@@ -53,6 +53,17 @@ protected:
         return window;
     }
 
+    /** @brief A project "PROVA" made current, with its header of one building and Rossi's unit: the
+     * unit register opens on it. */
+    void openProjectForTheRegister()
+    {
+        openProjectWithOneUnit(QStringLiteral("Rossi"));
+        platform::Database::open(*engine::VAR_GBL.progetto_corrente)
+            .insert(QStringLiteral("ANA_CONDO"),
+                { { QStringLiteral("NOME"), QStringLiteral("Condominio Aurora") },
+                    { QStringLiteral("NUM_PAL"), 1 } });
+    }
+
     /** @brief A project "PROVA" made current, holding one unit of this owner (1/A floor 1, number 4). */
     void openProjectWithOneUnit(const QString &owner)
     {
@@ -493,11 +504,7 @@ TEST_F(MainWindowWiringTest, TheChildInFrontStaysInFrontWhenTheFocusComesBackBeh
     shell::frm_init *window = openMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    openProjectWithOneUnit(QStringLiteral("Rossi"));
-    platform::Database::open(*engine::VAR_GBL.progetto_corrente)
-        .insert(QStringLiteral("ANA_CONDO"),
-            { { QStringLiteral("NOME"), QStringLiteral("Condominio Aurora") },
-                { QStringLiteral("NUM_PAL"), 1 } });
+    openProjectForTheRegister();
     window->Bar_main1_ToolClick(QStringLiteral("tCodPiani"));
     QWidget *unitRegister = FormRegistry::loaded(QStringLiteral("frm_cod_piani"));
     ASSERT_NE(unitRegister, nullptr);
@@ -525,7 +532,56 @@ TEST_F(MainWindowWiringTest, TheChildInFrontStaysInFrontWhenTheFocusComesBackBeh
     EXPECT_EQ(window->mdiArea()->activeSubWindow(), front);
     EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), front);
     EXPECT_TRUE(front->isMaximized());
+    // The keys go with it: what is typed next never reaches the register hidden behind.
+    EXPECT_TRUE(front->isAncestorOf(QApplication::focusWidget()));
     window->Bar_main1()->clickTool(QStringLiteral("chiudi"));
+    FormRegistry::unload(QStringLiteral("frm_cod_piani"));
+}
+
+// The menus from the keyboard: a menu closed with Esc gives the focus back to the control that had
+// it; "Codifica piani" chosen with its letters, with no control in focus before, leaves the keys to
+// the register, where Tab goes on from control to control.
+TEST_F(MainWindowWiringTest, AClosedMenuGivesTheKeysBackAndACommandToItsWindow)
+{
+    shell::frm_init *window = openMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    openProjectForTheRegister();
+    // The main window active again once a menu has closed, as the window manager makes it (the
+    // offscreen platform leaves the menu's window active).
+    const auto settle = [window] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != window) {
+            QApplication::setActiveWindow(window);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+    };
+    QMenu *archivi = window->Bar_main1()->menu(QStringLiteral("Mnu_archivi"));
+    ASSERT_NE(archivi, nullptr);
+
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(archivi->isVisible());
+    QTest::keyClick(archivi, Qt::Key_O); // "Codifica piani"
+    settle();
+    QWidget *unitRegister = FormRegistry::loaded(QStringLiteral("frm_cod_piani"));
+    ASSERT_NE(unitRegister, nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(unitRegister->isAncestorOf(focus)) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Tab);
+    settle();
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(unitRegister->isAncestorOf(next)) << next->metaObject()->className();
+    EXPECT_NE(next, focus);
+
+    QTest::keyClick(next, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(archivi->isVisible());
+    QTest::keyClick(archivi, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(archivi->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), next);
     FormRegistry::unload(QStringLiteral("frm_cod_piani"));
 }
 

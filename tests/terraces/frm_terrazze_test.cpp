@@ -307,6 +307,35 @@ TEST_F(TerraceForm, BuildingPickersListOneBuildingSortedWithTheFloorCodeAsText)
     EXPECT_TRUE(form->Frame2->isHidden());
 }
 
+// "Elenco Condomini" opens on the project's units of the building its "Pal. n°" shows, as picking
+// that building lists them, and keeps to the building shown when it opens again.
+TEST_F(TerraceForm, TheProjectsUnitsListedAreThoseOfTheBuildingPalShows)
+{
+    buildings(3, { 1, 2, 3 });
+    table("T1", "Terrazzi");
+    unit("Rossi", 1, "A", "1", 1);
+    unit("Neri", 2, "A", "1", 2);
+    unit("Verdi", 3, "A", "1", 3);
+    unit("Bruni", 1, "A", "2", 4);
+    frm_terrazze *form = openForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    selectTable(form, QStringLiteral("T1"));
+    QTest::mouseClick(form->Command1[9], Qt::LeftButton);
+    ASSERT_FALSE(form->Frame2->isHidden());
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")), (QStringList { "Rossi", "Bruni" }));
+
+    form->Combo1->setFocus();
+    QTest::keyClick(form->Combo1, Qt::Key_Down);
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")), QStringList { "Neri" });
+    QTest::mouseClick(form->Command3, Qt::LeftButton); // "Esci"
+    QTest::mouseClick(form->Command1[9], Qt::LeftButton);
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")), QStringList { "Neri" });
+}
+
 TEST_F(TerraceForm, TrasferisciListsTheRowsInTheOrderTheyWereSelected)
 {
     buildings(1, { 1 });

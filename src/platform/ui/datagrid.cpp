@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -488,7 +489,10 @@ bool DataGrid::editorKey(QWidget *editor, QKeyEvent *event)
             editor->setFocus();
             return true;
         }
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        {
+            const QScopedValueRollback<bool> ending(m_closingByCaller, true);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
         heardKey(code, column);
         return true;
     }
@@ -542,8 +546,21 @@ bool DataGrid::commitPendingEdit()
         editor->setFocus();
         return false;
     }
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const int column = m_editColumn;
+    {
+        const QScopedValueRollback<bool> ending(m_closingByCaller, true);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (m_leavingAsEnter)
+        heardKey('\r', column);
     return true;
+}
+
+void DataGrid::focusFirstCell()
+{
+    if (!currentIndex().isValid() && m_model->rowCount() > 0 && m_model->columnCount() > 0)
+        setCurrentIndex(m_model->index(0, cellColumn(0, -1)));
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool DataGrid::commitFocusedEdit()
@@ -630,9 +647,16 @@ void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint h
     m_editColumn = -1;
     m_editCommitted = false;
     m_editor = nullptr;
+    // The focus gone out of the grid (another window, another form's control) ends the edit as the
+    // program's own storing does.
+    QWidget *focus = QApplication::focusWidget();
+    const bool left = hint == QAbstractItemDelegate::NoHint && !m_closingByCaller
+        && (!focus || (focus != this && !isAncestorOf(focus)));
     QTableView::closeEditor(editor, hint);
     if (column >= 0 && committed)
         emit afterColEdit(column);
+    if (left && m_leavingAsEnter && column >= 0)
+        heardKey('\r', column);
 }
 
 bool DataGrid::deleteSelectedRows()

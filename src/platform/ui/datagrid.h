@@ -108,6 +108,19 @@ public:
     /** @brief Whether a cell is being typed in (its editor open). */
     bool hasPendingEdit() const;
     /**
+     * @brief Whether a cell's text stored otherwise than by a key of the user's (a command run
+     * first, another window taking the focus, the window closing) ends its edit as Enter does: the
+     * key-press handler then hears Enter for that cell. Tab, a click on another cell of the grid and
+     * Esc stay what they are. Off by default.
+     */
+    void setLeavingEndsAsEnter(bool asEnter) { m_leavingAsEnter = asEnter; }
+    /**
+     * @brief Takes the keyboard focus on the current cell, or on the first cell (the first row, its
+     * first column shown and writable) when none is current: what a window that has just opened
+     * does, so that the keys typed next go into it.
+     */
+    void focusFirstCell();
+    /**
      * @brief commitPendingEdit() on the grid whose cell holds the keyboard focus, if any: what a
      * command from a menu or a tool button, which take no focus, runs first. True when no grid is
      * being typed in.
@@ -257,6 +270,10 @@ private:
     bool m_editCommitted = false;
     /** Whether the model refused the text of the latest commit of a cell's editor. */
     bool m_editRefused = false;
+    /** Text stored on leaving the grid ends its edit as Enter does. */
+    bool m_leavingAsEnter = false;
+    /** An edit being closed by Enter or by commitPendingEdit(), which tell the handler themselves. */
+    bool m_closingByCaller = false;
     QPageLayout::Orientation m_printOrientation = QPageLayout::Portrait;
     QPointer<QWidget> m_editor;
     /** The current cell's column before the latest reset of the rows or columns, -1 when none. */

@@ -4,6 +4,8 @@
 #include "platform/ui/datasource.h"
 #include "platform/vb.h"
 
+#include <QScopedValueRollback>
+
 namespace zav::platform {
 
 namespace {
@@ -270,6 +272,7 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     } else {
         return false;
     }
+    const QScopedValueRollback<int> writing(m_writingRow, index.row());
     if (m_beforeColUpdate
         && m_beforeColUpdate(index.column(), this->value(index.row(), index.column()), stored))
         return false;

@@ -133,6 +133,11 @@ public:
     void setOnAddNew(OnAddNew handler) { m_onAddNew = std::move(handler); }
     void setBeforeUpdate(BeforeUpdate handler) { m_beforeUpdate = std::move(handler); }
     void setAfterUpdate(AfterUpdate handler) { m_afterUpdate = std::move(handler); }
+    /**
+     * @brief While the editing events of a cell's write run: the row of that cell (the new-row
+     * line's index for a new row); -1 otherwise.
+     */
+    int writingRow() const { return m_writingRow; }
 
     // --- Cells --------------------------------------------------------------------------------
     /** @brief The value of a cell as held; Null out of range or on a field the source lacks. */
@@ -165,6 +170,8 @@ private:
     OnAddNew m_onAddNew;
     BeforeUpdate m_beforeUpdate;
     AfterUpdate m_afterUpdate;
+    /** The row whose cell is being written, -1 when none. */
+    int m_writingRow = -1;
     /** A row being added where the new-row line stands. */
     bool m_insertingOnNewRowLine = false;
 };

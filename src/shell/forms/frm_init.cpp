@@ -17,12 +17,14 @@
 #include "shell/project/windowmemory.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -71,6 +73,10 @@ frm_init::frm_init(QWidget *parent)
         QStringLiteral("cod_piani"), [this] { Bar_main1_ToolClick(QStringLiteral("cod_piani")); });
     MDIForm_Load();
     restoreWindowGeometry();
+    // A menu closed from the keyboard leaves the focus on the menu bar, or nowhere when no control
+    // had it before: the keys go back to the window in front once the menu and its command are done.
+    for (QMenu *menu : findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToHide, this, &frm_init::menuClosed, Qt::QueuedConnection);
 }
 
 frm_init::~frm_init()
@@ -310,10 +316,41 @@ void frm_init::changeEvent(QEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this, front] {
-            if (front && front->isVisible() && m_mdiArea->activeSubWindow() != front)
+            if (!front || !front->isVisible())
+                return;
+            if (m_mdiArea->activeSubWindow() != front)
                 m_mdiArea->setActiveSubWindow(front);
+            // The keys go with it: never to a control of a child hidden behind.
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || m_mdiArea->isAncestorOf(focus))
+                giveKeysTo(front);
         },
         Qt::QueuedConnection);
+}
+
+void frm_init::giveKeysTo(QMdiSubWindow *window)
+{
+    QWidget *form = window ? window->widget() : nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    if (!form || (focus && window->isAncestorOf(focus)))
+        return;
+    QWidget *target = form->focusWidget();
+    for (QWidget *next = form->nextInFocusChain(); !target && next != form; next = next->nextInFocusChain()) {
+        if (form->isAncestorOf(next) && next->isVisibleTo(form) && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus))
+            target = next;
+    }
+    (target ? target : form)->setFocus(Qt::OtherFocusReason);
+}
+
+void frm_init::menuClosed()
+{
+    if (QApplication::activePopupWidget())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != menuBar())
+        return;
+    giveKeysTo(m_mdiArea->activeSubWindow());
 }
 
 void frm_init::keepContentSize(QMdiSubWindow *window) const

@@ -111,6 +111,12 @@ protected:
 private:
     /** @brief Makes a child window in its normal state at least as large as its form's content. */
     void keepContentSize(QMdiSubWindow *window) const;
+    /** The keys go to this child window: to the control of it that had the focus last, else to its
+     * first; nothing changes when the focus is in it already. */
+    static void giveKeysTo(QMdiSubWindow *window);
+    /** A menu closed: the focus it leaves on the menu bar, or nowhere, goes back to the child
+     * window in front (the one a command has just opened, or the one the menu was opened from). */
+    void menuClosed();
     static BrowserFactory &browserFactory();
     void buildStatusBar();
     void buildPopupMenu();

@@ -1,0 +1,314 @@
+#include "register/unitregisterfixture.h"
+#include "support/userinput.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/datasource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace zav::test {
+namespace {
+
+using register_::frm_cod_piani;
+using namespace userinput;
+
+/**
+ * The unit register as a user works it: a child window of the main window, driven by clicks on
+ * its cells and keys sent to whatever has the focus.
+ */
+class UnitRegisterKeysTest : public UnitRegisterFixture
+{
+protected:
+    frm_cod_piani *shown(const QString &building, const QString &stair)
+    {
+        frm_cod_piani *form = open();
+        main->area()->addSubWindow(form);
+        form->show();
+        choose(form, building, stair);
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        return form;
+    }
+
+    /** The owners of `CODIF_PIANI`, in stored order. */
+    QStringList owners() const
+    {
+        const platform::Recordset rs = platform::Database::open(project.path())
+                                           .query(QStringLiteral("SELECT PROPRIETARIO FROM CODIF_PIANI "
+                                                                 "ORDER BY rowid"));
+        QStringList list;
+        for (int row = 0; row < rs.recordCount(); ++row)
+            list << rs.value(row, 0).toString();
+        return list;
+    }
+};
+
+// Esc, Esc on the row being added gives it up, whatever was typed or chosen in its cells.
+TEST_F(UnitRegisterKeysTest, EscEscGivesUpTheRowBeingAddedWhateverItsCellsHold)
+{
+    project.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("1"), 1, 3.0);
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    click(grid, 1, 1); // "Proprietario" on the new-row line
+    type(QStringLiteral("Neri"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(owners(), (QStringList { "Rossi", "Neri" }));
+    type(QStringLiteral("Appa"));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(owners(), (QStringList { "Rossi" }));
+    EXPECT_EQ(form->Data1->recordCount(), 1);
+}
+
+// A unit typed whole on the new-row line and stored by tabbing out of its last cell is a stored
+// unit: Esc on the next new-row line, in a cell's editor or on its open list, deletes nothing.
+TEST_F(UnitRegisterKeysTest, EscOnTheNextNewRowLineNeverDeletesTheUnitStoredBeforeIt)
+{
+    const struct
+    {
+        const char *owner;
+        int tabsIntoTheLine;
+        bool openList;
+    } cases[] = { { "Bianchi Laura", 0, false }, { "Verdi Paolo", 2, true } };
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    QStringList stored;
+    int interno = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner);
+        const int line = form->Data1->recordCount();
+        click(grid, line, 1);
+        type(QString::fromUtf8(c.owner));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("A")); // "Appartamento"
+        press(Qt::Key_Tab);
+        type(QStringLiteral("1")); // floor "1"
+        press(Qt::Key_Tab);
+        type(QString::number(interno++));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("0"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("3"));
+        press(Qt::Key_Tab); // out of "Alt. piano", the last column shown
+        stored << QString::fromUtf8(c.owner);
+        ASSERT_EQ(owners(), stored);
+        ASSERT_EQ(grid->currentIndex().row(), line + 1); // the next new-row line
+        for (int i = 0; i < c.tabsIntoTheLine; ++i)
+            press(Qt::Key_Tab);
+        if (c.openList)
+            press(Qt::Key_Down, Qt::AltModifier);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        if (c.openList)
+            press(Qt::Key_Escape);
+        EXPECT_EQ(owners(), stored);
+        EXPECT_EQ(form->Data1->recordCount(), stored.size());
+        EXPECT_FALSE(form->nuova_riga());
+    }
+}
+
+// A unit exists once: a row typed or edited in the grid that would hold the owner, building, stair
+// and unit number of another unit is refused with the message of "Modifica dati", the owners
+// compared as the archive compares them (letter case and blanks around them aside).
+TEST_F(UnitRegisterKeysTest, AUnitTypedTwiceIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        int firstColumn;
+        const char *first;
+        int secondColumn;
+        const char *second;
+        bool refused;
+    } cases[] = {
+        { "owner then number", 1, "Bianchi", 4, "2", true },
+        { "another case, blanks around", 1, " bianchi ", 4, "2", true },
+        { "number then owner", 4, "2", 1, "BIANCHI", true },
+        { "another number", 1, "Bianchi", 4, "3", false },
+        { "another owner", 1, "Bianchini", 4, "2", false },
+    };
+    project.unit(QStringLiteral("Bianchi"), 1, QStringLiteral("A"), QStringLiteral("1"), 2, 3.0);
+    // The same unit on another stair and in another building is another unit.
+    project.unit(QStringLiteral("Bianchi"), 1, QStringLiteral("B"), QStringLiteral("1"), 3, 3.0);
+    project.unit(QStringLiteral("Bianchi"), 2, QStringLiteral("A"), QStringLiteral("1"), 3, 3.0);
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = owners();
+        boxes.clear();
+        const int line = form->Data1->recordCount();
+        click(grid, line, c.firstColumn);
+        type(QString::fromUtf8(c.first));
+        press(Qt::Key_Return);
+        click(grid, line, c.secondColumn);
+        type(QString::fromUtf8(c.second));
+        press(Qt::Key_Return);
+        const int bianchiTwo = platform::Database::open(project.path())
+                                   .query(QStringLiteral("SELECT COUNT(*) FROM CODIF_PIANI WHERE NUM_PAL = 1 "
+                                                         "AND SCALA = 'A' AND INTERNO = 2 AND "
+                                                         "TRIM(PROPRIETARIO) = 'Bianchi' COLLATE NOCASE"))
+                                   .value(0, 0)
+                                   .toInt();
+        EXPECT_EQ(bianchiTwo, 1);
+        if (c.refused) {
+            const QString typedOwner = QString::fromUtf8(c.firstColumn == 1 ? c.first : c.second);
+            EXPECT_EQ(boxes.messages(),
+                QStringList { QStringLiteral("Esiste già un condomino %1 nella palazzina n°: 1, scala A, "
+                                             "interno 2.")
+                                  .arg(typedOwner) });
+            // The text refused stays in its cell, still in edit; Esc, Esc gives the row up.
+            EXPECT_TRUE(grid->hasPendingEdit());
+            press(Qt::Key_Escape);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(owners(), before);
+        } else {
+            EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+            EXPECT_EQ(owners().size(), before.size() + 1);
+            // The next case starts from a fresh new-row line.
+            click(grid, form->Data1->recordCount(), 1);
+        }
+    }
+
+    // A stored unit without a position keeps its owner and number editable: it cannot take the
+    // number of the other Bianchi either, and keeps its own.
+    const qint64 other = project.unit(QStringLiteral("Bianchi"), 1, QStringLiteral("A"), QVariant(), 7, 3.0);
+    choose(form, QStringLiteral("1"), QStringLiteral("A"));
+    boxes.clear();
+    click(grid, form->Data1->rowOf(other), 4);
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), other, QStringLiteral("INTERNO")).toInt(), 7);
+    press(Qt::Key_Escape);
+    boxes.clear();
+    click(grid, form->Data1->rowOf(other), 4);
+    type(QStringLiteral("8"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(boxes.messages().isEmpty());
+    EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), other, QStringLiteral("INTERNO")).toInt(), 8);
+}
+
+// "Ins. Coeff." hands the unit over to the workspace, which takes the keys on its first cell: what
+// is typed there goes into the unit's rooms and never into the register behind it, whether the
+// button was clicked or pressed with its letter, and whatever the register was typing.
+TEST_F(UnitRegisterKeysTest, TheWorkspaceOpenedByInsCoeffTakesTheKeys)
+{
+    const QString neri = QStringLiteral("Neri Anna");
+    const qint64 unit = project.unit(neri, 1, QStringLiteral("A"), QStringLiteral("1"), 4, 3.0);
+    for (const char *room : { "Cucina", "Bagno", "Sala" })
+        project.room(neri, 1, QStringLiteral("A"), 4,
+            { { QStringLiteral("DESCRIZIONE"), QString::fromLatin1(room) },
+                { QStringLiteral("OPT_RISC"), QStringLiteral("S") } });
+    // A stored unit with a position: its owner's cell takes no typing.
+    platform::Database::open(project.path())
+        .query(QStringLiteral("UPDATE CODIF_PIANI SET RIGA = 1 WHERE rowid = ?"), { unit });
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    const auto descriptions = [this] {
+        const platform::Recordset rs
+            = platform::Database::open(project.path())
+                  .query(QStringLiteral("SELECT DESCRIZIONE, NOME_CONDOMINO, H_PIANO "
+                                        "FROM ESPRESSIONI ORDER BY rowid"));
+        QStringList rows;
+        for (int row = 0; row < rs.recordCount(); ++row)
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(rs.value(row, 0).toString(), rs.value(row, 1).toString(),
+                            rs.value(row, 2).toString());
+        return rows;
+    };
+
+    // By mouse: the owner's cell, "Ins. Coeff.", the volumes tab, a room's floor height.
+    click(grid, 0, 1);
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    settle();
+    workspace::frm_ins_coeff *workspace = loadedWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_TRUE(workspace->TDBGrid1->hasFocus());
+    EXPECT_EQ(workspace->TDBGrid1->currentIndex(), workspace->TDBGrid1->model()->index(0, 1));
+    QTabBar *tabs = workspace->TabStrip1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    settle();
+    click(workspace->TDBGrid1, 1, 16); // "H_piano" of the second room
+    type(QStringLiteral("3,3"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(
+        project.value(QStringLiteral("CODIF_PIANI"), unit, QStringLiteral("PROPRIETARIO")).toString(), neri);
+    EXPECT_EQ(workspace->Label8->text(), neri);
+    EXPECT_EQ(descriptions().value(1), QStringLiteral("Bagno|Neri Anna|3,3"));
+    EXPECT_EQ(descriptions().filter(QStringLiteral("|Neri Anna|")).size(), 3);
+
+    // By keyboard alone, with a cell of the register being typed: that text goes in, and the keys
+    // typed next go into the workspace's first room; Esc then closes the workspace.
+    press(Qt::Key_Escape);
+    processDeletes();
+    ASSERT_EQ(loadedWorkspace(), nullptr);
+    click(grid, 0, 6); // "Alt. piano"
+    type(QStringLiteral("2,9"));
+    press(Qt::Key_N, Qt::AltModifier); // "Ins. Coeff."
+    QTest::qWait(300); // the button's click follows its letter after a moment
+    workspace = loadedWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_DOUBLE_EQ(
+        project.value(QStringLiteral("CODIF_PIANI"), unit, QStringLiteral("HPIANO")).toDouble(), 2.9);
+    type(QStringLiteral("Ingresso"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(
+        project.value(QStringLiteral("CODIF_PIANI"), unit, QStringLiteral("PROPRIETARIO")).toString(), neri);
+    EXPECT_EQ(descriptions().value(0).section(u'|', 0, 1), QStringLiteral("Ingresso|Neri Anna"));
+    EXPECT_EQ(descriptions().value(1), QStringLiteral("Bagno|Neri Anna|3,3"));
+    press(Qt::Key_Escape);
+    processDeletes();
+    EXPECT_EQ(loadedWorkspace(), nullptr);
+}
+
+// What the register shows is what it stores: a position typed over the one the floor code gives is
+// refused with the reason (a code without a position takes the one typed), and after another
+// building is chosen the grid shows none of the units of the building left.
+TEST_F(UnitRegisterKeysTest, APositionFollowsItsFloorAndTheGridItsBuilding)
+{
+    const qint64 rossi
+        = project.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("2"), 1, 3.0);
+    const qint64 gialli
+        = project.unit(QStringLiteral("Gialli"), 1, QStringLiteral("A"), QStringLiteral("S1"), 2, 3.0);
+    platform::Database::open(project.path())
+        .query(QStringLiteral("UPDATE CODIF_PIANI SET RIGA = 2 WHERE rowid = ?"), { rossi });
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    const auto position = [this](qint64 unit) {
+        return project.value(QStringLiteral("CODIF_PIANI"), unit, QStringLiteral("RIGA"));
+    };
+
+    click(grid, form->Data1->rowOf(rossi), 0);
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(boxes.messages(),
+        QStringList { QStringLiteral("La posizione si ricava dal piano: al piano 2 spetta la posizione 2. "
+                                     "Per cambiare la posizione cambiare il piano.") });
+    EXPECT_EQ(position(rossi).toInt(), 2);
+    press(Qt::Key_Escape);
+    boxes.clear();
+    click(grid, form->Data1->rowOf(gialli), 0);
+    type(QStringLiteral("5"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(boxes.messages().isEmpty());
+    EXPECT_EQ(position(gialli).toInt(), 5);
+
+    // Building 2 picked with the keyboard, no stair of it yet.
+    form->Combo1->setFocus();
+    press(Qt::Key_Down);
+    ASSERT_EQ(form->Combo1->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(form->Combo2->currentText(), QString());
+    EXPECT_EQ(form->Data1->recordCount(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 1); // the new-row line alone
+}
+
+} // namespace
+} // namespace zav::test
