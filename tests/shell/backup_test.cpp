@@ -488,7 +488,7 @@ TEST_F(Backup, AnArchiveHeldByAWriterBeyondTheWaitKeepsTheEarlierZipAndSaysWhy)
     EXPECT_EQ(outcome.error,
         QStringLiteral(
             "L'archivio %1 non è stato copiato.\nL'archivio è in uso da un'altra operazione: riprovare "
-            "fra poco.\ndatabase is locked\nLa copia non è stata fatta: la copia precedente %2 non è "
+            "fra poco.\nLa copia non è stata fatta: la copia precedente %2 non è "
             "stata modificata.")
             .arg(archive, backup("VIALE.zip")));
     EXPECT_EQ(bytesOf(backup("VIALE.zip")), earlier);

@@ -1144,7 +1144,7 @@ TEST_F(FrmFile, ApriRefusesFilesThatAreNoProjectArchive)
         { "TESTO.CDB",
             QStringLiteral(
                 "Impossibile aprire \"%1\". Il progetto non è stato aperto.\nIl file non è un archivio di "
-                "Zav: non è un database.\nfile is not a database") },
+                "Zav: non è un database.") },
         { "ALTRO.CDB",
             QStringLiteral(
                 "Il file \"%1\" non è un archivio di progetto di Zav. Il progetto non è stato aperto.") },
