@@ -11,23 +11,29 @@
 #include "platform/vb.h"
 #include "platform/zipfile.h"
 #include "shell/project/archiveoperations.h"
+#include "shell/project/backup.h"
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/scripteddialogs.h"
+#include "tables/fulldisk.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -1428,6 +1434,23 @@ TEST_F(FrmFile, BackupZipsTheArchiveIntoTheFolderOfTheFloppyDriveAndSaysSo)
     EXPECT_TRUE(dialogs.shown().at(1).text.contains(zipPath));
     EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FrmFile, BackupLeavesTheUsersFilesBesideTheZipAsTheyWere)
+{
+    remember(elsewhere.path());
+    projectIn(elsewhere.path(), QStringLiteral("PROVA.CDB"), QStringLiteral("Prova"));
+    writeFile(home.path() + QStringLiteral("/PROVA.zip.backup"), "copia dell'utente");
+    writeFile(home.path() + QStringLiteral("/PROVA.zip.2025v1"), "versione 1");
+    activateAndSelect(QStringLiteral("PROVA.CDB"));
+    dialogs.answer(MsgResult::Ok);
+    form->Command1_Click(4);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral("Copia dell'archivio eseguita:\n%1/PROVA.zip").arg(home.path()));
+    EXPECT_EQ(filesIn(home.path()), QStringList({ "PROVA.zip", "PROVA.zip.2025v1", "PROVA.zip.backup" }));
+    EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.backup")), QByteArray("copia dell'utente"));
+    EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.2025v1")), QByteArray("versione 1"));
 }
 
 TEST_F(FrmFile, BackupReportsAFailure)
