@@ -53,7 +53,7 @@ const QList<Reading> &readings()
                            "richiesto.") },
         { QRegularExpression(QStringLiteral("datatype mismatch")),
             QStringLiteral("Un valore non è del tipo del campo dell'archivio.") },
-        { QRegularExpression(QStringLiteral("too big|too many|string or blob")),
+        { QRegularExpression(QStringLiteral("too big|string or blob")),
             QStringLiteral("Il dato è troppo grande per l'archivio.") },
         { QRegularExpression(QStringLiteral("out of memory")), QStringLiteral("Memoria insufficiente.") },
         { QRegularExpression(QStringLiteral("interrupt|abort")),
@@ -75,8 +75,8 @@ bool isSqliteText(const QString &text)
         "schema has changed", "too big", "constraint failed", "datatype mismatch", "API misuse",
         "large file support", "authorization denied", "out of range", "notification message",
         "warning message", "unknown error", "row available", "rows available", "syntax error", "no such ",
-        "unrecognized token", "ambiguous column", "wrong number of arguments", "already exists", "cannot ",
-        "unable to ", "near \"" };
+        "unrecognized token", "ambiguous column", "too many ", "wrong number of arguments", "already exists",
+        "cannot ", "unable to ", "near \"" };
     for (const char *words : english) {
         if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
             return true;

@@ -565,6 +565,24 @@ TEST_F(Backup, OnAFullDiskTheEarlierZipStaysAndTheMessageSaysSo)
 namespace {
 const char *ChildArchive = "ZAV_BACKUP_ARCHIVE";
 const char *ChildFolder = "ZAV_BACKUP_FOLDER";
+
+/** A large archive whose rows are doubled `doublings` times: its backup takes a while. */
+void writeDoubledArchive(const QString &path, const QString &marker, int doublings)
+{
+    writeLargeArchive(path, marker);
+    Database db = Database::open(path);
+    for (int i = 0; i < doublings; ++i)
+        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
+}
+
+/** The environment of a child that backs up `archive` into `folder`. */
+QProcessEnvironment childEnvironment(const QString &archive, const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildArchive), archive);
+    environment.insert(QLatin1String(ChildFolder), folder);
+    return environment;
+}
 } // namespace
 
 TEST(BackupChild, BacksUpTheArchiveNamedByTheParent)
@@ -585,14 +603,7 @@ TEST(BackupChild, BacksUpTheArchiveNamedByTheParent)
 TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
 {
     const QString archive = root.filePath(QStringLiteral("Condominio/VIALE.CDB"));
-    writeLargeArchive(archive, QStringLiteral("vecchio"));
-    {
-        // Large enough for the backup to take a while.
-        Database db = Database::open(archive);
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-    }
+    writeDoubledArchive(archive, QStringLiteral("vecchio"), 3);
     ASSERT_TRUE(backupArchive(archive, backups()).succeeded);
     const QByteArray earlier = bytesOf(backup("VIALE.zip"));
     {
@@ -600,9 +611,7 @@ TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
         db.exec(QStringLiteral("UPDATE T SET A = 'nuovo' || substr(A, 8)"));
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildArchive), archive);
-    environment.insert(QLatin1String(ChildFolder), backups());
+    QProcessEnvironment environment = childEnvironment(archive, backups());
     // The children's temporary folder, to count what killed backups leave there (Qt keeps its
     // runtime folder there too when the system names none).
     const QString temporary = root.filePath(QStringLiteral("tmp"));
@@ -667,15 +676,8 @@ TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
 TEST_F(Backup, TwoBackupsOfOneProjectAtOnceBothSucceedAndTheZipIsWhole)
 {
     const QString archive = root.filePath(QStringLiteral("Condominio/VIALE.CDB"));
-    writeLargeArchive(archive, QStringLiteral("nuovo"));
-    {
-        Database db = Database::open(archive);
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildArchive), archive);
-    environment.insert(QLatin1String(ChildFolder), backups());
+    writeDoubledArchive(archive, QStringLiteral("nuovo"), 2);
+    const QProcessEnvironment environment = childEnvironment(archive, backups());
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
         std::vector<std::unique_ptr<QProcess>> children;

@@ -51,6 +51,17 @@ namespace {
 
 const QString InfoTitle = QStringLiteral("!!! Zav - Informazioni - !!!");
 
+/** What Crea says when the disk has no room for the terrace archive it prepares in the temporary
+ * folder. */
+QString noRoomForTheNewTerraces()
+{
+    return QStringLiteral(
+        "Impossibile preparare l'archivio delle terrazze del nuovo progetto nella cartella "
+        "temporanea \"%1\": Il disco è pieno: nessun file è stato cambiato. Liberare spazio "
+        "sul disco e riprovare.\nIl progetto non è stato creato.")
+        .arg(QDir::tempPath());
+}
+
 QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -746,12 +757,7 @@ TEST_F(FrmFile, CreaOnAFullDiskSaysSoAndChangesNothing)
     EXPECT_FALSE(made);
     // The first file written is the new terrace archive, prepared in the temporary folder.
     ASSERT_EQ(dialogs.shown().size(), 3);
-    EXPECT_EQ(dialogs.shown().at(2).text,
-        QStringLiteral(
-            "Impossibile preparare l'archivio delle terrazze del nuovo progetto nella cartella "
-            "temporanea \"%1\": Il disco è pieno: nessun file è stato cambiato. Liberare spazio sul "
-            "disco e riprovare.\nIl progetto non è stato creato.")
-            .arg(QDir::tempPath()));
+    EXPECT_EQ(dialogs.shown().at(2).text, noRoomForTheNewTerraces());
     EXPECT_EQ(bytesOf(old), before);
     EXPECT_EQ(filesIn(archivi()), QStringList({ "AURORA.CDB" }));
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
@@ -769,12 +775,7 @@ TEST_F(FrmFile, CreaOnADiskWithNoRoomForTheTerraceRecordMakesNothing)
     }
     EXPECT_FALSE(made);
     ASSERT_EQ(dialogs.shown().size(), 2);
-    EXPECT_EQ(dialogs.shown().at(1).text,
-        QStringLiteral(
-            "Impossibile preparare l'archivio delle terrazze del nuovo progetto nella cartella "
-            "temporanea \"%1\": Il disco è pieno: nessun file è stato cambiato. Liberare spazio sul "
-            "disco e riprovare.\nIl progetto non è stato creato.")
-            .arg(QDir::tempPath()));
+    EXPECT_EQ(dialogs.shown().at(1).text, noRoomForTheNewTerraces());
     EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Critical);
     EXPECT_EQ(filesIn(archivi()), QStringList());
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
