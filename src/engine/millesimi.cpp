@@ -1,6 +1,7 @@
 #include "engine/millesimi.h"
 
 #include "engine/archive.h"
+#include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -359,7 +360,7 @@ void VarGbl::calcolo_millesimi()
         }
         db.close();
     } catch (const platform::DbError &error) {
-        failure = error.message();
+        failure = databaseFailureText(error);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }

@@ -448,25 +448,38 @@ QList<BalanceOutcome> balanceTogether(const QList<BalanceJob> &jobs)
     using End = BalanceOutcome::End;
     QList<BalancePlan> plans;
     std::optional<BalanceOutcome> refused;
-    // A column that fails or cannot reach its target ends the command before anything is written:
-    // the passes made on the way would leave the column neither as it was nor at its target.
-    for (const BalanceJob &job : jobs) {
-        plans << BalancePlan::of(*job.column, job.rule, job.target);
-        const End end = plans.last().outcome.end;
-        if (!refused && (end == End::Failed || end == End::NoProgress))
-            refused = plans.last().outcome;
-    }
+    // Each column is planned on its rows as read, from the total its label shows.
+    const auto plan = [&] {
+        plans.clear();
+        for (const BalanceJob &job : jobs) {
+            plans << BalancePlan::of(*job.column, job.rule, job.target);
+            const End end = plans.last().outcome.end;
+            // A column that fails or cannot reach its target ends the command before anything is
+            // written: the passes made on the way would leave the column neither as it was nor at
+            // its target.
+            if (!refused && (end == End::Failed || end == End::NoProgress))
+                refused = plans.last().outcome;
+        }
+    };
 
-    // Every change of the command in one transaction: the archive holds all of them or none.
-    if (!refused && !jobs.isEmpty()) {
+    const QString database = jobs.isEmpty() ? QString() : jobs.first().column->database();
+    if (database.isEmpty()) {
+        plan();
+    } else {
+        // Every change of the command in one transaction, worked out on the rows as the archive
+        // holds them when it runs: the write lock is taken first (a statement that writes no row
+        // takes it), then the rows are read again, so that a value another window or another
+        // instance of the program stored since the view was read is brought to the target, never
+        // overwritten with the view's older copy.
         try {
-            bool any = false;
-            for (const BalancePlan &plan : plans)
-                any = any || !plan.changes.isEmpty();
-            if (any) {
-                platform::Database db = platform::Database::open(jobs.first().column->database());
-                platform::Transaction transaction = db.transaction();
-                for (const BalancePlan &plan : plans) {
+            platform::Database db = platform::Database::open(database);
+            platform::Transaction transaction = db.transaction();
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE 0")
+                        .arg(platform::Database::quoteName(jobs.first().column->table())));
+            jobs.first().column->reread();
+            plan();
+            if (!refused) {
+                for (const BalancePlan &plan : std::as_const(plans)) {
                     if (plan.changes.isEmpty())
                         continue;
                     platform::Statement update
@@ -483,6 +496,8 @@ QList<BalanceOutcome> balanceTogether(const QList<BalanceJob> &jobs)
             notWritten.end = End::NotWritten;
             notWritten.failure = databaseFailureText(error);
             refused = notWritten;
+            if (plans.size() != jobs.size())
+                plans = QList<BalancePlan>(jobs.size());
         }
     }
 

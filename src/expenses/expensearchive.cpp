@@ -192,6 +192,11 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     QString free;
     for (const QString &path : named) {
         const Ownership owned = ownership(path, projectArchive);
+        if (owned.inUse) {
+            found.path = path;
+            found.inUse = true;
+            return found;
+        }
         if (owned.claim == Claim::Own)
             return { path, Claim::Own, {} };
         if (owned.claim == Claim::Free && free.isEmpty())

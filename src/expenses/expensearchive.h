@@ -81,12 +81,15 @@ public:
         Claim claim = Claim::Free; ///< whose it is
         /** When the archive named after the project is another project's: that project's archive. */
         QString otherOwner;
+        /** Another connection holds the archive at `path` beyond the usual wait: nothing read. */
+        bool inUse = false;
     };
     /**
      * @brief The archive of a project: the file of "ARCHIVI" named after the project with ".TSP",
      * found without regard to case (the upper-cased name first), when it is this project's or no
      * project's; else an archive of another name made for this project (one named apart).
-     * Another project's archive is never given: its owner is.
+     * Another project's archive is never given: its owner is. An archive held by another
+     * connection ends the search at once, after the one usual wait (Found::inUse).
      */
     static Found findForProject(const QString &projectName, const QString &projectArchive);
     /**

@@ -298,6 +298,14 @@ void frm_ripart_spese::Form_Load()
     ExpenseArchive::Found found;
     platform::tryStep(
         [&] { found = ExpenseArchive::findForProject(VAR_GBL.nome_progetto, *VAR_GBL.progetto_corrente); });
+    // An archive held by another operation is not bound: each grid would wait for it again.
+    if (found.inUse) {
+        failure(QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2\nChiudere la finestra e "
+                               "riaprirla fra poco.")
+                    .arg(QFileInfo(found.path).fileName(),
+                        engine::databaseFailureText(QStringLiteral("database is locked"))));
+        return;
+    }
     if (found.path.isEmpty()) {
         if (!found.otherOwner.isEmpty())
             information(QStringLiteral("L'archivio spese \"%1\" è del progetto \"%2\" e non viene aperto per "

@@ -1,7 +1,6 @@
 #include "platform/zipfile.h"
 
 #include "platform/db.h"
-#include "platform/leftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,9 +185,6 @@ ZipFile::ZipFile(::zip *handle, const QString &path)
 
 ZipFile ZipFile::create(const QString &path)
 {
-    // libzip writes a zip into "NAME.zip.XXXXXX" beside it and renames it when whole; a write stopped
-    // half way (the program killed) leaves that file behind. Ours are removed before the next write.
-    removeLeftovers(path, QStringLiteral("\\.[A-Za-z0-9]{6}"));
     return ZipFile(openHandle(path, ZIP_CREATE | ZIP_TRUNCATE), path);
 }
 

@@ -34,9 +34,9 @@ class ZipFile
 {
 public:
     /**
-     * @brief Starts a new zip at this path; commit() replaces any file of that name. Temporary
-     * files that an earlier write of this zip left behind when stopped ("NAME.zip.XXXXXX") are
-     * removed first.
+     * @brief Starts a new zip at this path; commit() replaces any file of that name. libzip writes
+     * it whole beside it first ("NAME.zip.XXXXXX"): a caller that may be stopped half way writes
+     * its zip in a folder of its own (see WorkFolder), where that file is cleared with the folder.
      */
     static ZipFile create(const QString &path);
     /** @brief Opens an existing zip for reading. */

@@ -218,6 +218,14 @@ frm_terrazze::~frm_terrazze() = default;
 bool frm_terrazze::archiveUsable()
 {
     const QString path = VAR_GBL.archivio_terrazze;
+    // A project opened without its terrace archive (the copy beside it was not accepted).
+    if (path.isEmpty() && VAR_GBL.progetto_corrente) {
+        dialogs().msgBox(QStringLiteral("Il progetto è aperto senza archivio delle terrazze. Riaprire il "
+                                        "progetto e accettare l'archivio delle terrazze che gli sta accanto. "
+                                        "La finestra delle terrazze non è stata aperta."),
+            MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+        return false;
+    }
     const QStringList problems = terracearchive::problems(path);
     if (problems.isEmpty())
         return true;

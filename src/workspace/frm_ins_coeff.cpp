@@ -445,8 +445,8 @@ void frm_ins_coeff::openUnit(const Unit &unit)
         try {
             bindRooms();
         } catch (const platform::DbError &error) {
-            platform::dialogs().msgBox(
-                error.message(), platform::MsgButtons::Ok, platform::MsgIcon::Critical, kAttention);
+            platform::dialogs().msgBox(engine::databaseFailureText(error), platform::MsgButtons::Ok,
+                platform::MsgIcon::Critical, kAttention);
         }
         tryStep([this] { countTotals(); });
     }

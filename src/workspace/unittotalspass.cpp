@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
+#include "engine/databasefailure.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 
@@ -114,7 +115,7 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
         db.close();
         result = pass.result();
     } catch (const platform::DbError &error) {
-        failure = error.message();
+        failure = engine::databaseFailureText(error);
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }

@@ -1,6 +1,7 @@
 #include "workspace/workspacecommands.h"
 
 #include "engine/archive.h"
+#include "engine/databasefailure.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -68,8 +69,8 @@ void WorkspaceCommands::ins_coeff()
             return;
         first = Unit::fromCodifPiani(units, 0);
     } catch (const platform::DbError &error) {
-        platform::dialogs().msgBox(error.message(), platform::MsgButtons::Ok, platform::MsgIcon::Critical,
-            QStringLiteral("!!! Zav - Attenzione - !!!"));
+        platform::dialogs().msgBox(engine::databaseFailureText(error), platform::MsgButtons::Ok,
+            platform::MsgIcon::Critical, QStringLiteral("!!! Zav - Attenzione - !!!"));
         return;
     }
     VAR_GBL.sql_unita_corrente = first->key.rooms();

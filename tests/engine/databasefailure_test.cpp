@@ -1,5 +1,5 @@
-// Database failures said to the user in Italian: what is wrong on the first line, the database's
-// own text on the second.
+// Database failures said to the user in Italian: SQLite's English text never reaches the user; the
+// archive layer's own texts (Italian) follow a sentence that does not name what they name.
 
 #include "engine/databasefailure.h"
 
@@ -40,12 +40,21 @@ TEST(DatabaseFailure, DatabaseTextsAreSaidInItalian)
         { "database disk image is malformed", "L'archivio è danneggiato." },
         { "unable to open database file",
             "Impossibile aprire l'archivio: il file o la sua cartella non sono accessibili." },
-        { "near \"X\": syntax error", "Errore dell'archivio." },
+        { "UNIQUE constraint failed: T.A",
+            "Un valore non rispetta un vincolo dell'archivio: è doppio, o manca dove è richiesto." },
+        { "near \"X\": syntax error",
+            "Errore dell'archivio. L'istruzione inviata all'archivio non è stata eseguita (errore interno "
+            "del programma)." },
+        { "SQL logic error",
+            "Errore dell'archivio. L'istruzione inviata all'archivio non è stata eseguita (errore interno "
+            "del programma)." },
+        { "Database non trovato: /tmp/PROVA.CDB",
+            "L'archivio non è stato trovato.\nDatabase non trovato: /tmp/PROVA.CDB" },
+        { "Valore numerico non valido: x", "Errore dell'archivio.\nValore numerico non valido: x" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(databaseFailureText(QString::fromUtf8(c.text)),
-            QString::fromUtf8(c.said) + u'\n' + QString::fromUtf8(c.text));
+        EXPECT_EQ(databaseFailureText(QString::fromUtf8(c.text)), QString::fromUtf8(c.said));
     }
     EXPECT_EQ(databaseFailureText(QString()), QStringLiteral("Errore dell'archivio."));
 }
@@ -59,28 +68,29 @@ TEST(DatabaseFailure, RealFailuresOfTheDatabaseAreSaidInItalian)
     Database db = Database::create(path);
     db.exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
 
-    const auto firstLine = [](const std::function<void()> &failing) {
+    // The whole text: SQLite's English one does not follow the sentence.
+    const auto said = [](const std::function<void()> &failing) {
         try {
             failing();
         } catch (const DbError &error) {
-            return databaseFailureText(error).section(u'\n', 0, 0);
+            return databaseFailureText(error);
         }
         return QStringLiteral("nessun errore");
     };
-    EXPECT_EQ(firstLine([&] { db.table(QStringLiteral("CODIF_PIANI")); }),
+    EXPECT_EQ(said([&] { db.table(QStringLiteral("CODIF_PIANI")); }),
         QStringLiteral("Nell'archivio manca la tabella CODIF_PIANI."));
-    EXPECT_EQ(firstLine([&] { db.query(QStringLiteral("SELECT HPIANO FROM T")); }),
+    EXPECT_EQ(said([&] { db.query(QStringLiteral("SELECT HPIANO FROM T")); }),
         QStringLiteral("Nell'archivio manca il campo HPIANO."));
 
     db.exec(QStringLiteral("PRAGMA query_only = ON"));
-    EXPECT_EQ(firstLine([&] {
+    EXPECT_EQ(said([&] {
         db.insert(QStringLiteral("T"), { { QStringLiteral("A"), QStringLiteral("x") } });
     }),
         QStringLiteral("L'archivio è di sola lettura: le modifiche non possono essere salvate."));
     db.exec(QStringLiteral("PRAGMA query_only = OFF"));
 
     db.query(QStringLiteral("PRAGMA max_page_count = 3"));
-    EXPECT_EQ(firstLine([&] {
+    EXPECT_EQ(said([&] {
         for (int i = 0; i < 1000; ++i)
             db.insert(QStringLiteral("T"), { { QStringLiteral("A"), QString(500, u'x') } });
     }),
@@ -94,9 +104,9 @@ TEST(DatabaseFailure, RealFailuresOfTheDatabaseAreSaidInItalian)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(200, 'x'));
     file.close();
-    EXPECT_EQ(firstLine([&] { Database::open(text); }),
+    EXPECT_EQ(said([&] { Database::open(text); }),
         QStringLiteral("Il file non è un archivio di Zav: non è un database."));
-    EXPECT_EQ(firstLine([&] { Database::open(dir.filePath(QStringLiteral("MANCA.CDB"))); }),
+    EXPECT_EQ(said([&] { Database::open(dir.filePath(QStringLiteral("MANCA.CDB"))); }).section(u'\n', 0, 0),
         QStringLiteral("L'archivio non è stato trovato."));
 }
 
@@ -106,8 +116,7 @@ TEST(DatabaseFailure, ReportShowsTheItalianText)
     zav::platform::ScriptedDialogs dialogs;
     zav::engine::reportDatabaseFailure(QStringLiteral("no such table: ESPRESSIONI"));
     ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().at(0).text,
-        QStringLiteral("Nell'archivio manca la tabella ESPRESSIONI.\nno such table: ESPRESSIONI"));
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Nell'archivio manca la tabella ESPRESSIONI."));
     EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("!!! Zav - Attenzione - !!!"));
     EXPECT_EQ(dialogs.shown().at(0).icon, zav::platform::MsgIcon::Critical);
 }

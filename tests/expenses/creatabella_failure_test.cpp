@@ -6,12 +6,15 @@
 #include "expensesfixture.h"
 #include "platform/programfolder.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/formregistry.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -273,6 +276,41 @@ TEST_F(CreaTabellaFailure, AnArchiveHeldForWritingIsAnsweredAfterOneShortWait)
     EXPECT_EQ(f->archivePath(), path);
     EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 4);
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(CreaTabellaFailure, TheFormOpenedOverAnArchiveHeldForWritingAnswersAfterOneShortWait)
+{
+    const QString path = archiveWithAmount();
+    platform::FormRegistry::unload(expenses::ExpenseFormName);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QElapsedTimer timer;
+    qint64 took = 0;
+    {
+        // Another operation writes the archive and holds it while the form opens.
+        Database other = Database::open(path);
+        other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        timer.start();
+        ASSERT_NE(form(), nullptr);
+        took = timer.elapsed();
+        other.exec(QStringLiteral("ROLLBACK"));
+    }
+    // One wait for the lock, as every command, then the message.
+    EXPECT_LT(took, 8000);
+    EXPECT_EQ(boxes.messages(),
+        QStringList { QStringLiteral("Impossibile aprire l'archivio spese \"%1\": L'archivio è in uso da "
+                                     "un'altra operazione: riprovare fra poco.\nChiudere la finestra e "
+                                     "riaprirla fra poco.")
+                          .arg(QFileInfo(path).fileName()) });
+    EXPECT_EQ(amountOfBuilding1(path), QVariant(1234.5));
+
+    // Opened again once the archive is free, it shows it.
+    boxes.clear();
+    platform::FormRegistry::unload(expenses::ExpenseFormName);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frm_ripart_spese *f = form();
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
+    EXPECT_EQ(f->archivePath(), path);
+    EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 4);
 }
 
 // --- The program killed -------------------------------------------------------------------

@@ -148,33 +148,23 @@ TEST(ZipFile, FailuresAreReported)
     }
 }
 
-TEST(ZipFile, TemporariesOfAnEarlierStoppedWriteOfThatZipAreRemoved)
+// Files beside the zip are someone else's, whatever their name: a zip written leaves them as they are
+// (a caller that may be stopped half way writes its zip in a folder of its own, see WorkFolder).
+TEST(ZipFile, FilesBesideTheZipAreLeftAsTheyAre)
 {
-    // libzip writes "NAME.zip.XXXXXX" and renames it; a killed write leaves it behind.
     QTemporaryDir dir;
     const QString source = writeFile(dir.filePath(QStringLiteral("A.CDB")), "uno");
-    const struct
-    {
-        const char *name;
-        bool removed;
-    } cases[] = {
-        { "copia.zip.Ab3dE9", true },
-        { "copia.zip.000000", true },
-        { "copia.zip.Ab3dE", false }, // not six characters
-        { "copia.zip.Ab3dE9x", false },
-        { "altro.zip.Ab3dE9", false }, // another zip's
-        { "COPIA.zip.Ab3dE9", false }, // another zip's, whatever the case
-        { "copia.zipxAb3dE9", false },
-    };
-    for (const auto &c : cases)
-        writeFile(dir.filePath(QString::fromLatin1(c.name)), "resto");
+    const char *const names[]
+        = { "copia.zip.Ab3dE9", "copia.zip.backup", "copia.zip.2025v1", "copia.zipxAb3dE9" };
+    for (const char *name : names)
+        writeFile(dir.filePath(QString::fromLatin1(name)), "resto");
 
     ZipFile zip = ZipFile::create(dir.filePath(QStringLiteral("copia.zip")));
     zip.addFile(QStringLiteral("A.CDB"), source);
     zip.commit();
 
-    for (const auto &c : cases)
-        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.name))), !c.removed) << c.name;
+    for (const char *name : names)
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(name)))) << name;
     EXPECT_EQ(
         ZipFile::openForReading(dir.filePath(QStringLiteral("copia.zip"))).read(QStringLiteral("A.CDB")),
         QByteArray("uno"));

@@ -130,10 +130,9 @@ TEST_F(UserTableReport, ABufferThatCannotBeFilledIsSaidInTheProgramsWords)
     f->Command2->click();
     EXPECT_TRUE(runner.runs.isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown().at(0).text.startsWith(
+    EXPECT_EQ(boxes.shown().at(0).text,
         QStringLiteral("Impossibile preparare la stampa della tabella SCALA B.\n"
-                       "Nell'archivio manca la tabella TEMP_VARIE.\n")))
-        << boxes.shown().at(0).text.toStdString();
+                       "Nell'archivio manca la tabella TEMP_VARIE."));
 }
 
 TEST_F(UserTableReport, ANameThatIsNoTableNameReadsAsNoTable)

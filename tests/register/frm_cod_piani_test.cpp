@@ -396,9 +396,7 @@ TEST_F(UnitRegisterTest, TheBuildingSelectorListsTheStoredBuildingsAndRefusesWha
     boxes.clear();
     choose(form, QStringLiteral("1"), QString());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(
-        boxes.shown().at(0).text.startsWith(QStringLiteral("Nell'archivio manca la tabella COMPOS_PAL.\n")))
-        << boxes.shown().at(0).text.toStdString();
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Nell'archivio manca la tabella COMPOS_PAL."));
 
     // The user tables' list is bound at loading; without the header record the register opens
     // empty and binds nothing.

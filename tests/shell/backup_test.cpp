@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -234,19 +236,27 @@ TEST_F(Backup, OnlyAnotherExistingProjectsBackupIsPassedOver)
     }
 }
 
-TEST_F(Backup, AStoppedWriteOfTheNameApartIsClearedByTheNextBackupOfThatProject)
+TEST_F(Backup, TheUsersFilesBesideTheZipAreNeverTouched)
 {
     const QString first = project(QStringLiteral("Condominio A"));
     const QString second = project(QStringLiteral("Condominio B"));
-    ASSERT_TRUE(backupArchive(first, backups()).succeeded);
-    // What libzip leaves behind when the program is stopped while it writes a zip.
-    writeFile(backup("VIALE_2.zip.Ab3dE9"), "resto");
-    writeFile(backup("VIALE.zip.Xy12Zq"), "resto");
+    // Files of the user's whose names only look like what a zip library leaves while it writes.
+    const QStringList users { "VIALE.zip.backup", "VIALE.zip.2025v1", "VIALE_2.zip.Ab3dE9", "VIALE.zip.tmp" };
+    for (const QString &name : users)
+        writeFile(backups() + u'/' + name, name.toUtf8());
 
+    ASSERT_TRUE(backupArchive(first, backups()).succeeded);
     EXPECT_EQ(backupArchive(second, backups()).zipPath, backup("VIALE_2.zip"));
+    expectHolds(backup("VIALE.zip"), first);
     expectHolds(backup("VIALE_2.zip"), second);
-    // The other project's name is not this backup's: what a write of it left stays for that project.
-    EXPECT_EQ(filesInBackups(), QStringList({ "VIALE.zip", "VIALE.zip.Xy12Zq", "VIALE_2.zip" }));
+    for (const QString &name : users)
+        EXPECT_EQ(bytesOf(backups() + u'/' + name), name.toUtf8()) << name.toStdString();
+    // Nothing else is left in the folder: no file, no folder, hidden or not.
+    QStringList all = QDir(backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    all.sort();
+    QStringList expected = users + QStringList { "VIALE.zip", "VIALE_2.zip" };
+    expected.sort();
+    EXPECT_EQ(all, expected);
 }
 
 // --- What a backup holds ---------------------------------------------------------------------
@@ -488,7 +498,7 @@ TEST_F(Backup, AnArchiveHeldByAWriterBeyondTheWaitKeepsTheEarlierZipAndSaysWhy)
     EXPECT_EQ(outcome.error,
         QStringLiteral(
             "L'archivio %1 non è stato copiato.\nL'archivio è in uso da un'altra operazione: riprovare "
-            "fra poco.\ndatabase is locked\nLa copia non è stata fatta: la copia precedente %2 non è "
+            "fra poco.\nLa copia non è stata fatta: la copia precedente %2 non è "
             "stata modificata.")
             .arg(archive, backup("VIALE.zip")));
     EXPECT_EQ(bytesOf(backup("VIALE.zip")), earlier);
@@ -555,6 +565,24 @@ TEST_F(Backup, OnAFullDiskTheEarlierZipStaysAndTheMessageSaysSo)
 namespace {
 const char *ChildArchive = "ZAV_BACKUP_ARCHIVE";
 const char *ChildFolder = "ZAV_BACKUP_FOLDER";
+
+/** A large archive whose rows are doubled `doublings` times: its backup takes a while. */
+void writeDoubledArchive(const QString &path, const QString &marker, int doublings)
+{
+    writeLargeArchive(path, marker);
+    Database db = Database::open(path);
+    for (int i = 0; i < doublings; ++i)
+        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
+}
+
+/** The environment of a child that backs up `archive` into `folder`. */
+QProcessEnvironment childEnvironment(const QString &archive, const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildArchive), archive);
+    environment.insert(QLatin1String(ChildFolder), folder);
+    return environment;
+}
 } // namespace
 
 TEST(BackupChild, BacksUpTheArchiveNamedByTheParent)
@@ -567,20 +595,15 @@ TEST(BackupChild, BacksUpTheArchiveNamedByTheParent)
         = backupArchive(qEnvironmentVariable(ChildArchive), qEnvironmentVariable(ChildFolder));
     if (outcome.succeeded)
         std::fputs("fatto\n", stdout);
+    else
+        std::fputs(outcome.error.toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
 TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
 {
     const QString archive = root.filePath(QStringLiteral("Condominio/VIALE.CDB"));
-    writeLargeArchive(archive, QStringLiteral("vecchio"));
-    {
-        // Large enough for the backup to take a while.
-        Database db = Database::open(archive);
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-        db.exec(QStringLiteral("INSERT INTO T (A) SELECT A || rowid FROM T"));
-    }
+    writeDoubledArchive(archive, QStringLiteral("vecchio"), 3);
     ASSERT_TRUE(backupArchive(archive, backups()).succeeded);
     const QByteArray earlier = bytesOf(backup("VIALE.zip"));
     {
@@ -588,9 +611,22 @@ TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
         db.exec(QStringLiteral("UPDATE T SET A = 'nuovo' || substr(A, 8)"));
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(ChildArchive), archive);
-    environment.insert(QLatin1String(ChildFolder), backups());
+    QProcessEnvironment environment = childEnvironment(archive, backups());
+    // The children's temporary folder, to count what killed backups leave there (Qt keeps its
+    // runtime folder there too when the system names none).
+    const QString temporary = root.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    const auto leftInTemporary = [&] {
+        QStringList left = QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeIf([](const QString &name) { return name.startsWith(QLatin1String("runtime-")); });
+        return left;
+    };
+    const auto leftIn = [](const QString &folder, const QString &except) {
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(except);
+        return left;
+    };
     const auto runChild = [&](qint64 killAfterMs) {
         return zav::test::runChildTest(
             QStringLiteral("BackupChild.BacksUpTheArchiveNamedByTheParent"), environment, killAfterMs);
@@ -608,6 +644,15 @@ TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
         SCOPED_TRACE(run);
         writeFile(backup("VIALE.zip"), earlier);
         runChild(qint64(QRandomGenerator::global()->bounded(int(span + span / 5))));
+        // At most what this one killed backup left: its hidden work folder with its lock, never a
+        // file beside the zip; what earlier ones left is gone.
+        QSet<QString> runs;
+        for (const QString &name : leftIn(backups(), QStringLiteral("VIALE.zip"))) {
+            EXPECT_TRUE(name.startsWith(QLatin1String(".zav-copia-"))) << name.toStdString();
+            runs.insert(name.left(name.indexOf(QLatin1String(".lock"))));
+        }
+        EXPECT_LE(runs.size(), 1) << leftIn(backups(), QStringLiteral("VIALE.zip")).join(u' ').toStdString();
+        EXPECT_EQ(leftInTemporary(), QStringList());
         if (bytesOf(backup("VIALE.zip")) == earlier) {
             ++old;
         } else {
@@ -620,4 +665,35 @@ TEST_F(Backup, KilledAtAnyMomentTheZipIsTheEarlierOneOrTheNewOneWhole)
         static_cast<long long>(span));
     // The archive itself is untouched by a backup killed half way.
     EXPECT_EQ(largeMarkerOf(archive), QStringLiteral("nuovo"));
+    // The next backup let be removes what the last killed one left.
+    ASSERT_TRUE(runChild(-1).first);
+    EXPECT_EQ(leftIn(backups(), QStringLiteral("VIALE.zip")), QStringList());
+    EXPECT_EQ(leftInTemporary(), QStringList());
+}
+
+// Two backups of one project at once, as from two instances of the program: each works on its own
+// files and says what it wrote; the zip is whole either way.
+TEST_F(Backup, TwoBackupsOfOneProjectAtOnceBothSucceedAndTheZipIsWhole)
+{
+    const QString archive = root.filePath(QStringLiteral("Condominio/VIALE.CDB"));
+    writeDoubledArchive(archive, QStringLiteral("nuovo"), 2);
+    const QProcessEnvironment environment = childEnvironment(archive, backups());
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE(run);
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < 2; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->setProcessEnvironment(environment);
+            children.back()->start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--gtest_filter=BackupChild.BacksUpTheArchiveNamedByTheParent") });
+        }
+        for (const auto &child : children) {
+            ASSERT_TRUE(child->waitForFinished(60000));
+            const QByteArray out = child->readAllStandardOutput();
+            EXPECT_TRUE(out.contains("fatto")) << out.toStdString();
+        }
+        EXPECT_EQ(largeMarkerInZip(backup("VIALE.zip")), QStringLiteral("nuovo"));
+        EXPECT_EQ(QDir(backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({ "VIALE.zip" }));
+    }
 }

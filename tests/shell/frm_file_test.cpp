@@ -11,23 +11,29 @@
 #include "platform/vb.h"
 #include "platform/zipfile.h"
 #include "shell/project/archiveoperations.h"
+#include "shell/project/backup.h"
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/scripteddialogs.h"
+#include "tables/fulldisk.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +50,17 @@ namespace vb = zav::platform::vb;
 namespace {
 
 const QString InfoTitle = QStringLiteral("!!! Zav - Informazioni - !!!");
+
+/** What Crea says when the disk has no room for the terrace archive it prepares in the temporary
+ * folder. */
+QString noRoomForTheNewTerraces()
+{
+    return QStringLiteral(
+        "Impossibile preparare l'archivio delle terrazze del nuovo progetto nella cartella "
+        "temporanea \"%1\": Il disco è pieno: nessun file è stato cambiato. Liberare spazio "
+        "sul disco e riprovare.\nIl progetto non è stato creato.")
+        .arg(QDir::tempPath());
+}
 
 QByteArray bytesOf(const QString &path)
 {
@@ -738,15 +755,37 @@ TEST_F(FrmFile, CreaOnAFullDiskSaysSoAndChangesNothing)
         made = zav::shell::archiveoperations::createProject(elsewhere.path(), QStringLiteral("Aurora"));
     }
     EXPECT_FALSE(made);
+    // The first file written is the new terrace archive, prepared in the temporary folder.
     ASSERT_EQ(dialogs.shown().size(), 3);
-    EXPECT_EQ(dialogs.shown().at(2).text,
-        QStringLiteral(
-            "Impossibile scrivere il file \"%1/AURORA.CDB\". Il disco è pieno: nessun file è stato "
-            "cambiato. Liberare spazio sul disco e riprovare.")
-            .arg(archivi()));
+    EXPECT_EQ(dialogs.shown().at(2).text, noRoomForTheNewTerraces());
     EXPECT_EQ(bytesOf(old), before);
     EXPECT_EQ(filesIn(archivi()), QStringList({ "AURORA.CDB" }));
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
+}
+
+// The terrace archive of a new project records its project, as the opening relies on: a disk with
+// room for the copies but not for that record makes no project.
+TEST_F(FrmFile, CreaOnADiskWithNoRoomForTheTerraceRecordMakesNothing)
+{
+    dialogs.answer(MsgResult::Yes); // the default folder
+    std::optional<zav::shell::archiveoperations::CreatedProject> made;
+    {
+        zav::test::FullDiskScope disk;
+        made = zav::shell::archiveoperations::createProject(elsewhere.path(), QStringLiteral("Aurora"));
+    }
+    EXPECT_FALSE(made);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text, noRoomForTheNewTerraces());
+    EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Critical);
+    EXPECT_EQ(filesIn(archivi()), QStringList());
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+
+    // With room, the project is made whole: its terrace archive records it.
+    dialogs.clear();
+    dialogs.answer(MsgResult::Yes);
+    made = zav::shell::archiveoperations::createProject(elsewhere.path(), QStringLiteral("Aurora"));
+    ASSERT_TRUE(made);
+    expectFreshTerraces(made->terraces, made->archive);
 }
 
 // A terrace archive records its project: one of no project is taken over by the first project
@@ -797,6 +836,71 @@ TEST_F(FrmFile, ApriUsesOnlyTheProjectsOwnTerraceArchive)
     EXPECT_TRUE(zav::shell::archiveoperations::openProject(archivi(), QStringLiteral("VIALE.CDB")));
     EXPECT_EQ(VAR_GBL.archivio_terrazze, vialeTerraces);
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(vialeTerraces), viale);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
+// A backup restored into another folder while the project is still in its own: the restored
+// project opens, and the user chooses whether the terrace archive restored beside it becomes its own.
+TEST_F(FrmFile, ARestoredBackupOpensAndAsksWhetherItsTerraceArchiveIsItsOwn)
+{
+    const QString original
+        = projectIn(elsewhere.path(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    ASSERT_TRUE(zav::shell::archiveoperations::openProject(elsewhere.path(), QStringLiteral("VIALE.CDB")));
+    const QString originalTerraces = elsewhere.filePath(QStringLiteral("VIALE.TER"));
+    VAR_GBL.reset();
+    const zav::shell::BackupOutcome backup = zav::shell::backupArchive(original, home.path());
+    ASSERT_TRUE(backup.succeeded) << backup.error.toStdString();
+    // Restored: the zip's files unzipped into the default folder.
+    const zav::platform::ZipFile zip = zav::platform::ZipFile::openForReading(backup.zipPath);
+    for (const QString &entry : zip.entries())
+        writeFile(archivi() + u'/' + entry, zip.read(entry));
+    const QString restored = archivi() + QStringLiteral("/VIALE.CDB");
+    const QString restoredTerraces = archivi() + QStringLiteral("/VIALE.TER");
+    ASSERT_EQ(zav::platform::projectrecord::ownerOf(restoredTerraces), original);
+
+    const QString question = QStringLiteral(
+        "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
+        "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
+        "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
+        "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
+                                 .arg(restoredTerraces, original);
+
+    // No: the project opens without terraces, and the user is told; the copy stays as it was.
+    const QByteArray copy = bytesOf(restoredTerraces);
+    remember(archivi());
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    dialogs.answer(MsgResult::No);
+    form->Command1_Click(0);
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.shown().at(0).text, question);
+    EXPECT_EQ(dialogs.shown().at(0).buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral(
+            "Il progetto \"%1\" è aperto senza archivio delle terrazze: le terrazze non si possono "
+            "usare. Per usarle riaprire il progetto e accettare l'archivio \"%2\".")
+            .arg(restored, restoredTerraces));
+    EXPECT_EQ(VAR_GBL.progetto_corrente, restored);
+    EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
+    EXPECT_EQ(bytesOf(restoredTerraces), copy);
+
+    // Yes: the copy is the restored project's terrace archive, and records it; the original's is
+    // untouched.
+    VAR_GBL.reset();
+    dialogs.clear();
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    dialogs.answer(MsgResult::Yes);
+    form->Command1_Click(0);
+    ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.shown().at(0).text, question);
+    EXPECT_EQ(VAR_GBL.progetto_corrente, restored);
+    EXPECT_EQ(VAR_GBL.archivio_terrazze, restoredTerraces);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(restoredTerraces), restored);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(originalTerraces), original);
+
+    // Opened again, it is the project's own: nothing asked.
+    VAR_GBL.reset();
+    dialogs.clear();
+    EXPECT_TRUE(zav::shell::archiveoperations::openProject(archivi(), QStringLiteral("VIALE.CDB")));
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }
 
@@ -1144,7 +1248,7 @@ TEST_F(FrmFile, ApriRefusesFilesThatAreNoProjectArchive)
         { "TESTO.CDB",
             QStringLiteral(
                 "Impossibile aprire \"%1\". Il progetto non è stato aperto.\nIl file non è un archivio di "
-                "Zav: non è un database.\nfile is not a database") },
+                "Zav: non è un database.") },
         { "ALTRO.CDB",
             QStringLiteral(
                 "Il file \"%1\" non è un archivio di progetto di Zav. Il progetto non è stato aperto.") },
@@ -1430,6 +1534,23 @@ TEST_F(FrmFile, BackupZipsTheArchiveIntoTheFolderOfTheFloppyDriveAndSaysSo)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(FrmFile, BackupLeavesTheUsersFilesBesideTheZipAsTheyWere)
+{
+    remember(elsewhere.path());
+    projectIn(elsewhere.path(), QStringLiteral("PROVA.CDB"), QStringLiteral("Prova"));
+    writeFile(home.path() + QStringLiteral("/PROVA.zip.backup"), "copia dell'utente");
+    writeFile(home.path() + QStringLiteral("/PROVA.zip.2025v1"), "versione 1");
+    activateAndSelect(QStringLiteral("PROVA.CDB"));
+    dialogs.answer(MsgResult::Ok);
+    form->Command1_Click(4);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral("Copia dell'archivio eseguita:\n%1/PROVA.zip").arg(home.path()));
+    EXPECT_EQ(filesIn(home.path()), QStringList({ "PROVA.zip", "PROVA.zip.2025v1", "PROVA.zip.backup" }));
+    EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.backup")), QByteArray("copia dell'utente"));
+    EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.2025v1")), QByteArray("versione 1"));
+}
+
 TEST_F(FrmFile, BackupReportsAFailure)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("x"));
@@ -1475,6 +1596,84 @@ TEST_F(FrmFile, ABackupNamedApartFromAnotherProjectsZipSaysWhichAndWhy)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().at(1).text,
         QStringLiteral("Copia dell'archivio eseguita:\n%1/VIALE.zip").arg(home.path()));
+}
+
+// --- A project open in another instance ----------------------------------------------------
+
+namespace {
+const char *HeldArchive = "ZAV_HELD_ARCHIVE";
+} // namespace
+
+// The child of the test below: another instance of the program with the project named by the
+// parent open, until it is killed.
+TEST(ProjectHolderChild, KeepsTheProjectNamedByTheParentOpen)
+{
+    if (qEnvironmentVariableIsEmpty(HeldArchive))
+        GTEST_SKIP() << "run by FrmFile.AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced";
+    vb::DecimalSeparatorScope comma { u',' };
+    zav::test::TempProgramFolder program;
+    ScriptedDialogs dialogs;
+    const QFileInfo archive(qEnvironmentVariable(HeldArchive));
+    ASSERT_TRUE(zav::shell::archiveoperations::openProject(archive.path(), archive.fileName()));
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
+{
+    const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(HeldArchive), archive);
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=ProjectHolderChild.KeepsTheProjectNamedByTheParentOpen") });
+    QByteArray out;
+    while (!out.contains("pronto") && holder.waitForReadyRead(20000))
+        out += holder.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
+    const auto openElsewhere = [&](const QString &path, const char *refused) {
+        return QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere il "
+                              "progetto in quella finestra e ripetere l'operazione.")
+            .arg(path, QString::fromUtf8(refused));
+    };
+
+    // Elimina refuses before it asks anything.
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    dialogs.answer(MsgResult::Yes); // would delete, if asked
+    dialogs.answer(MsgResult::Yes);
+    form->Command1_Click(2);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text, openElsewhere(archive, "Non viene eliminato."));
+    EXPECT_EQ(dialogs.shown().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+    EXPECT_TRUE(QFileInfo::exists(archivi() + QStringLiteral("/VIALE.TER")));
+
+    // Nuovo under the same name, in whatever case, does not replace it.
+    dialogs.clear();
+    form->Command1_Click(1);
+    control<QLineEdit>("Text1")->setText(QStringLiteral("viale"));
+    dialogs.answer(MsgResult::Yes); // the default folder
+    dialogs.answer(MsgResult::Yes); // would replace, if asked
+    form->Command2_Click();
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text, openElsewhere(archive, "Non viene sostituito dal nuovo progetto."));
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    EXPECT_EQ(headerShown, 0);
+
+    // The other instance killed: the project is its no longer, and Elimina deletes it whole.
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    dialogs.clear();
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::No);
+    form->Command1_Click(2);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(QDir(archivi()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // --- The other buttons -----------------------------------------------------------------------

@@ -170,5 +170,47 @@ TEST(RoundingTogether, AColumnThatCannotReachItsTotalLeavesEveryColumnAsItWas)
         stateOf(path).bounds, (QList<double> { 333.333, 333.333, 333.333, 333.333, 333.3335, 333.3335 }));
 }
 
+// Another instance of the program stores 400 in the first row after the view read its rows, all
+// 250.001, and its label their total, 1000.004. The command brings what is stored when it runs: the
+// label's 4 thousandths in excess take 0.001 from each row (399.999, 250 ×3: 1149.999), then the
+// 149.999 in excess take 37.499 from every row and one more thousandth from the first three (by
+// hand: 362.499, 212.5, 212.5, 212.501). The 400 is brought down, never overwritten with 250.
+TEST(RoundingStoredMeanwhile, AValueAnotherInstanceStoredSinceTheViewWasReadIsNotLost)
+{
+    const vb::DecimalSeparatorScope separator(u'.');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("view.cdb"));
+    {
+        Database db = Database::create(path);
+        db.createTable(QStringLiteral("MILLESIMI"),
+            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
+                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
+        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
+            db.insert(QStringLiteral("MILLESIMI"),
+                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
+                    { QStringLiteral("MILLESIMI"), 250.001 } });
+    }
+    DataSource source;
+    source.setDatabaseName(path);
+    source.setRecordSource(QStringLiteral("MILLESIMI"));
+    source.refresh();
+    QLabel label(QStringLiteral("1000.004"));
+
+    Database::open(path).exec(
+        QStringLiteral("UPDATE MILLESIMI SET MILLESIMI = 400 WHERE CONDOMINO = 'Rossi'"));
+    const RoundingOutcome outcome = Rounding::bring(source, label,
+        { QStringLiteral("MILLESIMI"), 20, RoundingStep::Zero::Changed, RoundingStep::Errors::Stop },
+        { 1000, 0 });
+
+    EXPECT_EQ(outcome.end, End::Reached);
+    EXPECT_EQ(outcome.total, QStringLiteral("1000"));
+    const platform::Recordset rows
+        = Database::open(path).query(QStringLiteral("SELECT MILLESIMI FROM MILLESIMI ORDER BY rowid"));
+    ASSERT_EQ(rows.recordCount(), 4);
+    const double expected[] = { 362.499, 212.5, 212.5, 212.501 };
+    for (int row = 0; row < 4; ++row)
+        EXPECT_DOUBLE_EQ(rows.value(row, 0).toDouble(), expected[row]) << row;
+}
+
 } // namespace
 } // namespace zav::test

@@ -107,4 +107,20 @@ TEST_F(TerraceArchive, ArchiveLackingATableKeepsTheFormClosed)
     EXPECT_TRUE(boxes.messages().first().contains(QStringLiteral("manca la tabella SUP_COEFF_VOL")));
 }
 
+// A project opened without its terrace archive (the copy beside it refused at the opening): the
+// terrace form stays closed and says how to have one.
+TEST_F(TerraceArchive, AProjectOpenWithoutTerracesKeepsTheFormClosedAndSaysWhy)
+{
+    zav::engine::VAR_GBL.archivio_terrazze.clear();
+    EXPECT_EQ(openForm(), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().text,
+        QStringLiteral(
+            "Il progetto è aperto senza archivio delle terrazze. Riaprire il progetto e accettare "
+            "l'archivio delle terrazze che gli sta accanto. La finestra delle terrazze non è stata "
+            "aperta."));
+    EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);
+    EXPECT_FALSE(zav::platform::FormRegistry::isLoaded(zav::terraces::TerraceFormName));
+}
+
 } // namespace

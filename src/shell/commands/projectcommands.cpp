@@ -10,6 +10,7 @@
 #include "platform/ui/formregistry.h"
 #include "shell/commands/commandhost.h"
 #include "shell/forms/shellforms.h"
+#include "shell/project/projectlock.h"
 #include "workspace/workspacecommands.h"
 
 #include <optional>
@@ -107,6 +108,7 @@ void ProjectCommands::chiudi(CommandHost &host)
     }
     VAR_GBL.progetto_corrente.reset();
     VAR_GBL.archivio_terrazze.clear();
+    projectlock::release();
     tryStep([&host] { host.setStatusPanelText(2, QString()); });
 }
 

@@ -16,11 +16,16 @@
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlayout.h"
+#include "shell/project/projectlock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 namespace zav::shell::archiveoperations {
 
@@ -50,6 +55,15 @@ void reportInUse()
 {
     dialogs().msgBox(QStringLiteral("Il progetto è attualmente in uso. Chiudere il progetto e ripetere "
                                     "l'operazione"),
+        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+}
+
+// The project of `archive` is open in another running instance of the program.
+void reportOpenElsewhere(const QString &archive, const QString &refused)
+{
+    dialogs().msgBox(QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere "
+                                    "il progetto in quella finestra e ripetere l'operazione.")
+                         .arg(QDir::toNativeSeparators(archive), refused),
         MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
 }
 
@@ -165,6 +179,23 @@ QString separatorName(QChar separator)
     return separator == u',' ? QStringLiteral("virgola") : QStringLiteral("punto");
 }
 
+// A writable copy of a template in `scratch`, under its own name; empty text when it cannot be made,
+// and then `problem` says why, in Italian.
+QString copyAside(const QString &file, const QTemporaryDir &scratch, QString &problem)
+{
+    const QString copy = scratch.filePath(QFileInfo(file).fileName());
+    QFile source(file);
+    if (!scratch.isValid()) {
+        problem = QStringLiteral("impossibile creare una cartella temporanea");
+        return QString();
+    }
+    if (!source.copy(copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+        problem = platform::fileFailureText(source);
+        return QString();
+    }
+    return copy;
+}
+
 /**
  * The archive template in the system's decimal separator: the template itself, or a copy of it in
  * `scratch` with its coefficients converted. False, said, when the copy cannot be made; a template
@@ -179,11 +210,11 @@ bool templateInSystemSeparator(QString &archive, const QTemporaryDir &scratch)
     } catch (const platform::DbError &) {
         return true;
     }
-    const QString copy = scratch.filePath(QFileInfo(archive).fileName());
     QString problem;
-    if (!scratch.isValid() || !QFile::copy(archive, copy)
-        || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
-        problem = QStringLiteral("impossibile copiare l'archivio principale in una cartella temporanea.");
+    const QString copy = copyAside(archive, scratch, problem);
+    if (copy.isEmpty()) {
+        problem = QStringLiteral("impossibile copiare l'archivio principale in una cartella temporanea (%1).")
+                      .arg(problem);
     } else {
         try {
             const DecimalConversion::Result result
@@ -260,28 +291,91 @@ void recordTerraceOwner(const QString &terraces, const QString &archive)
     });
 }
 
+/**
+ * The terrace template as a new project's terrace archive, recording the project: a copy of it in
+ * `scratch`, which `terraces` then names. False, said, when the copy cannot be made or written.
+ */
+bool terracesRecordingProject(QString &terraces, const QString &archive, const QTemporaryDir &scratch)
+{
+    QString problem;
+    const QString copy = copyAside(terraces, scratch, problem);
+    if (!copy.isEmpty()) {
+        try {
+            platform::Database db = platform::Database::open(copy);
+            platform::projectrecord::write(db, archive);
+        } catch (const platform::DbError &error) {
+            problem = engine::databaseFailureText(error, QStringLiteral("nessun file è stato cambiato"));
+        }
+    }
+    if (!problem.isEmpty()) {
+        // Made in the system's temporary folder, which may lie on another disk than the project's.
+        dialogs().msgBox(
+            QStringLiteral("Impossibile preparare l'archivio delle terrazze del nuovo progetto "
+                           "nella cartella temporanea \"%1\": %2\nIl progetto non è stato creato.")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), problem),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    terraces = copy;
+    return true;
+}
+
 // The terrace archive beside a project is used only when it is this project's: one that records
-// no project, or a project that is gone, is taken over; another project's is refused by name.
-bool claimTerraces(const QString &terraces, const QString &archive, const QString &notOpened)
+// no project, or a project that is gone, is taken over; another project's is refused by name. One
+// that records a project of the same name in another folder is a copy of that project (a restored
+// backup, a project copied by hand): the user chooses whether it becomes this project's, or the
+// project opens without terraces. The terrace archive the project opens with (empty: none), or no
+// value when the project is not opened.
+std::optional<QString> claimTerraces(
+    const QString &terraces, const QString &archive, const QString &notOpened)
 {
     using platform::OwnedFiles;
     const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
     if (claim == OwnedFiles::Claim::Own)
-        return true;
-    if (claim == OwnedFiles::Claim::Other) {
+        return terraces;
+    if (claim == OwnedFiles::Claim::Free) {
+        // Taken over when it can be written; one that cannot (damaged, read-only) is told by the
+        // terrace window when used, and taken over at a later opening.
+        recordTerraceOwner(terraces, archive);
+        return terraces;
+    }
+    const QString owner = platform::projectrecord::ownerOf(terraces);
+    const QString shownTerraces = QDir::toNativeSeparators(terraces);
+    if (QFileInfo(owner).fileName().compare(QFileInfo(archive).fileName(), Qt::CaseInsensitive) != 0) {
         dialogs().msgBox(
             QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per "
                            "questo progetto. %3\nSpostare o rinominare il file \"%1\": all'apertura il "
                            "progetto ne creerà uno nuovo.")
-                .arg(QDir::toNativeSeparators(terraces),
-                    QDir::toNativeSeparators(platform::projectrecord::ownerOf(terraces)), notOpened),
+                .arg(shownTerraces, QDir::toNativeSeparators(owner), notOpened),
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return false;
+        return std::nullopt;
     }
-    // Taken over when it can be written; one that cannot (damaged, read-only) is told by the terrace
-    // window when used, and taken over at a later opening.
-    recordTerraceOwner(terraces, archive);
-    return true;
+    const QString question = QStringLiteral(
+        "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
+        "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
+        "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
+        "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
+                                 .arg(shownTerraces, QDir::toNativeSeparators(owner));
+    QString failure;
+    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
+        == MsgResult::Yes) {
+        try {
+            platform::Database db = platform::Database::open(terraces);
+            platform::projectrecord::write(db, archive);
+            return terraces;
+        } catch (const platform::DbError &error) {
+            failure = QStringLiteral("Impossibile registrare l'archivio delle terrazze \"%1\" per questo "
+                                     "progetto: %2\n")
+                          .arg(shownTerraces, engine::databaseFailureText(error));
+        }
+    }
+    dialogs().msgBox(failure
+            + QStringLiteral("Il progetto \"%1\" è aperto senza archivio delle terrazze: le terrazze non si "
+                             "possono usare. Per usarle riaprire il progetto e accettare l'archivio \"%2\".")
+                  .arg(QDir::toNativeSeparators(archive), shownTerraces),
+        MsgButtons::Ok, failure.isEmpty() ? MsgIcon::Information : MsgIcon::Critical,
+        engine::MessageTitle::ZavInformation);
+    return QString();
 }
 
 } // namespace
@@ -293,6 +387,7 @@ void setOpenProject(
     engine::VAR_GBL.nome_progetto = name;
     engine::VAR_GBL.archivio_terrazze = terraces;
     engine::VAR_GBL.calculationReport = report;
+    projectlock::hold(archive);
     // An expense form left open on the previous project loads afresh for this one.
     platform::tryStep([] { expenses::projectOpened(); });
 }
@@ -342,6 +437,18 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
             return std::nullopt;
         }
     }
+    // A project of that name open in another instance is not replaced; held until this one opens.
+    std::vector<std::unique_ptr<QLockFile>> claims;
+    for (const QString &path : existing) {
+        if (QFileInfo(path).fileName().compare(QFileInfo(made.archive).fileName(), Qt::CaseInsensitive)
+            == 0) {
+            claims.push_back(projectlock::claim(path));
+            if (!claims.back()) {
+                reportOpenElsewhere(path, QStringLiteral("Non viene sostituito dal nuovo progetto."));
+                return std::nullopt;
+            }
+        }
+    }
     if (!existing.isEmpty()
         && dialogs().msgBox(QStringLiteral("Il file è già esistente. Si vuole eliminarlo ?"),
                MsgButtons::YesNo, MsgIcon::Critical, engine::MessageTitle::Warning,
@@ -356,21 +463,24 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
     QString archiveTemplate = ProgramFolder::file(projectfiles::ArchiveTemplate);
     if (!templateInSystemSeparator(archiveTemplate, scratch))
         return std::nullopt;
+    // The new terrace archive records its project before it takes its name: the project is made
+    // with it whole, or not at all.
+    QString terraceTemplate = ProgramFolder::file(projectfiles::TerraceTemplate);
+    if (!terracesRecordingProject(terraceTemplate, made.archive, scratch))
+        return std::nullopt;
     QString failed;
     const FileOutcome outcome = projectfiles::copyAll(
         {
             { archiveTemplate, made.archive },
             { ProgramFolder::file(projectfiles::ReportTemplate), made.report },
-            { ProgramFolder::file(projectfiles::TerraceTemplate), made.terraces },
+            { terraceTemplate, made.terraces },
         },
         existing, &failed);
     if (outcome != FileOutcome::Done) {
         reportFileFailure(outcome, failed);
         return std::nullopt;
     }
-
-    // The new terrace archive records its project; left unrecorded, the first opening takes it over.
-    recordTerraceOwner(made.terraces, made.archive);
+    claims.clear();
     setOpenProject(made.archive, projectfiles::projectName(QFileInfo(made.archive).fileName()), made.terraces,
         made.report);
     return made;
@@ -450,7 +560,8 @@ bool openProject(const QString &folder, const QString &fileName)
             return false;
         }
     }
-    if (!claimTerraces(terraces, archive, notOpened))
+    const std::optional<QString> terraceArchive = claimTerraces(terraces, archive, notOpened);
+    if (!terraceArchive)
         return false;
     // Its own calculation report, never a namesake's; where none is there, the name it is made under.
     const QString report = projectfiles::companionPath(folder, fileName, ProjectFile::Report);
@@ -458,7 +569,7 @@ bool openProject(const QString &folder, const QString &fileName)
     offerConversion(archive);
     if (!projectfiles::rememberFolder(folder))
         qWarning("The project folder could not be remembered in zav.cfg");
-    setOpenProject(archive, name, terraces, report);
+    setOpenProject(archive, name, *terraceArchive, report);
     return true;
 }
 
@@ -475,6 +586,12 @@ bool deleteProject(const QString &folder, const QString &fileName)
             QStringLiteral("Il progetto che si vuole eliminare è attualmento in uso. Chiudere il "
                            "progetto e ripetere l'operazione"),
             MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+        return false;
+    }
+    // Nor a project open in another instance; held while its files go.
+    const std::unique_ptr<QLockFile> claimed = projectlock::claim(archive);
+    if (!claimed) {
+        reportOpenElsewhere(archive, QStringLiteral("Non viene eliminato."));
         return false;
     }
 

@@ -3,14 +3,18 @@
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
+#include "platform/leftovers.h"
 #include "platform/ownedfiles.h"
 #include "platform/windowspaths.h"
 #include "platform/zipfile.h"
 #include "shell/project/projectfiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace zav::shell {
 
@@ -19,6 +23,9 @@ namespace {
 /** What a backup's comment starts with; the archive's absolute path follows. A zip whose comment
  * does not start so records no project. */
 const QString OwnerMarker = QStringLiteral("Zav progetto: ");
+
+/** The name a backup's own work folder in the backup folder starts with. */
+const QString WorkPrefix = QStringLiteral(".zav-copia-");
 
 } // namespace
 
@@ -79,27 +86,39 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
             outcome.zipPath = target.path;
         }
 
-        // Each archive is copied as last committed and checked before anything is zipped: the
-        // file's bytes may be half a write of another connection, or a stopped one's.
-        QTemporaryDir scratch;
-        if (!scratch.isValid())
-            throw platform::ZipError(
-                QStringLiteral("impossibile creare una cartella temporanea (%1)").arg(scratch.errorString()));
+        // Everything the backup writes before the zip is whole lies in a folder of its own beside
+        // it: a copy of each archive as last committed and checked (the file's bytes may be half a
+        // write of another connection, or a stopped one's), then the zip. A backup running at the
+        // same time has its own folder; one that was stopped left its folder to this one, which
+        // removes it.
+        const platform::WorkFolder work(folder, WorkPrefix);
+        if (!work.isValid())
+            throw platform::ZipError(QStringLiteral("%1: impossibile scrivere nella cartella")
+                                         .arg(QDir::toNativeSeparators(folder)));
         QList<BackupEntry> copies;
         int serial = 0;
         for (const BackupEntry &entry : backupEntries(archivePath)) {
             copying = entry.path;
-            const QString copy = scratch.filePath(QStringLiteral("copia%1").arg(++serial));
+            const QString copy = work.filePath(QStringLiteral("copia%1").arg(++serial));
             platform::Database::open(entry.path).copyTo(copy);
             copies.append({ entry.entryName, copy });
         }
         copying.clear();
 
-        platform::ZipFile zip = platform::ZipFile::create(outcome.zipPath);
+        const QString built = work.filePath(QFileInfo(outcome.zipPath).fileName());
+        platform::ZipFile zip = platform::ZipFile::create(built);
         for (const BackupEntry &copy : copies)
             zip.addFile(copy.entryName, copy.path);
         zip.setComment(OwnerMarker + QFileInfo(archivePath).absoluteFilePath());
         zip.commit();
+        // The whole zip takes its name in one step: the earlier one is replaced, never half written.
+        if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(outcome.zipPath).constData())
+            != 0) {
+            const int error = errno;
+            throw platform::ZipError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.zipPath),
+                                         platform::systemFailureText(error)),
+                error == ENOSPC || error == EDQUOT);
+        }
         outcome.succeeded = true;
     } catch (const platform::DbError &error) {
         if (error.code() == platform::DbErrorCode::DiskFull) {
