@@ -598,9 +598,9 @@ void frm_ripart_spese::showTotals()
                          : QStringLiteral("troppo grande (ridurre le quote e ripetere \"Calcola Spese\")");
     };
     // One total to a line: a line break never falls inside a caption or an amount.
-    dialogs().msgBox(QStringLiteral("Totale Generale: ") + text(0) + QStringLiteral("\nTotale Riscaldamento: ")
-            + text(1) + QStringLiteral("\nTotale Portierato: ") + text(2)
-            + QStringLiteral("\nTotale Palazzina: ") + text(3),
+    dialogs().msgBox(QStringLiteral("Totale Generale: ") + text(0)
+            + QStringLiteral("\nTotale Riscaldamento: ") + text(1) + QStringLiteral("\nTotale Portierato: ")
+            + text(2) + QStringLiteral("\nTotale Palazzina: ") + text(3),
         MsgButtons::Ok, MsgIcon::None, platform::programTitle());
 }
 

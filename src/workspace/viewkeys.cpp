@@ -3,8 +3,8 @@
 #include "platform/ui/datagrid.h"
 #include "workspace/frm_ins_coeff.h"
 
-#include <QKeySequence>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
 #include <QTabWidget>

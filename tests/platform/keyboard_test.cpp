@@ -69,8 +69,8 @@ TEST(Mnemonics, EveryControlTakesALetterOfItsOwn)
     EXPECT_EQ(plain->text(), QStringLiteral("Totale"));
 
     QList<QChar> letters;
-    for (const QString &caption : { esci->text(), elimina->text(), stampa->text(), tutti->text(), ab->text(), a->text(),
-             ditta->text(), label->text() }) {
+    for (const QString &caption : { esci->text(), elimina->text(), stampa->text(), tutti->text(), ab->text(),
+             a->text(), ditta->text(), label->text() }) {
         const QChar letter = mnemonicOf(caption);
         EXPECT_FALSE(letter.isNull()) << caption.toStdString();
         EXPECT_FALSE(letters.contains(letter)) << caption.toStdString();

@@ -4,14 +4,14 @@
 #include "platform/db.h"
 #include "platform/ui/formregistry.h"
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "support/openproject.h"
 #include "support/scripteddialogs.h"
-#include "support/keyboard.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,8 @@ TEST_F(DatiPrgTest, TabFollowsTheReadingOrderAndEveryControlHasItsLetter)
     for (const QPointer<QWidget> &control : walk.reached)
         order << controlName(control);
     EXPECT_EQ(order.mid(order.indexOf(QStringLiteral("Text1"))),
-        (QStringList { "Text1", "Text2", "Text3", "Check1", "Command1_0", "Command1_2", "Command2", "Command1_1" }));
+        (QStringList {
+            "Text1", "Text2", "Text3", "Check1", "Command1_0", "Command1_2", "Command2", "Command1_1" }));
     EXPECT_TRUE(tabReachesEveryControl(&form));
     EXPECT_TRUE(mnemonicsUnique(&form));
 }

@@ -349,9 +349,9 @@ TEST_F(MainWindowTest, TheTableToolsOfTheThousandthsBandRunByTheirKeys)
     window->mdiArea()->addSubWindow(child)->show();
     child->setFocus();
     QApplication::processEvents();
-    const std::pair<QKeyCombination, const char *> keys[] = { { Qt::CTRL | Qt::Key_R, "tArrotonda" },
-        { Qt::CTRL | Qt::Key_T, "tSelTab" }, { Qt::CTRL | Qt::Key_L, "tCalcTab" },
-        { Qt::CTRL | Qt::Key_M, "tCopiaMil" } };
+    const std::pair<QKeyCombination, const char *> keys[]
+        = { { Qt::CTRL | Qt::Key_R, "tArrotonda" }, { Qt::CTRL | Qt::Key_T, "tSelTab" },
+              { Qt::CTRL | Qt::Key_L, "tCalcTab" }, { Qt::CTRL | Qt::Key_M, "tCopiaMil" } };
     for (const auto &[key, tool] : keys) {
         SCOPED_TRACE(tool);
         bar->setToolEnabled(QString::fromLatin1(tool), true);

@@ -2,9 +2,9 @@
 
 #include "platform/db.h"
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "support/openproject.h"
 #include "support/scripteddialogs.h"
-#include "support/keyboard.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -75,7 +75,8 @@ QList<QWidget *> keyboardControls(QWidget *form)
         // A cell's editor, the grid's own parts and the line of an editable selector belong to them.
         if (platform::DataGrid *grid = gridOf(widget); grid && grid != widget)
             continue;
-        if (qobject_cast<QComboBox *>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
+        if (qobject_cast<QComboBox *>(widget->parentWidget())
+            || qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
             continue;
         controls.append(widget);
     }
@@ -202,8 +203,8 @@ TabWalk walkTabChain(QWidget *form, int most)
     }
     QStringList unlabelled;
     for (QWidget *widget : widgets) {
-        if (!pushButtonsOnly && isField(widget) && widget->isVisible() && !gridOf(widget) && !labelled.contains(widget)
-            && !qobject_cast<QComboBox *>(widget->parentWidget())
+        if (!pushButtonsOnly && isField(widget) && widget->isVisible() && !gridOf(widget)
+            && !labelled.contains(widget) && !qobject_cast<QComboBox *>(widget->parentWidget())
             && !qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
             unlabelled.append(controlName(widget));
     }
@@ -218,7 +219,8 @@ TabWalk walkTabChain(QWidget *form, int most)
     if (!unmarked.isEmpty())
         failure << "no mnemonic: " << unmarked.join(QStringLiteral(", ")).toStdString() << "; ";
     if (!unlabelled.isEmpty())
-        failure << "no label with a mnemonic: " << unlabelled.join(QStringLiteral(", ")).toStdString() << "; ";
+        failure << "no label with a mnemonic: " << unlabelled.join(QStringLiteral(", ")).toStdString()
+                << "; ";
     if (!shared.isEmpty())
         failure << "shared letters: " << shared.join(QStringLiteral("; ")).toStdString();
     return failure;

@@ -2,8 +2,8 @@
 // deletions of a unit's rooms.
 
 #include "platform/ui/datagrid.h"
-#include "terraces/tab_terr.h"
 #include "support/keyboard.h"
+#include "terraces/tab_terr.h"
 #include "terracesfixture.h"
 
 #include <QApplication>
@@ -54,6 +54,19 @@ protected:
             dialog->Command1->click();
         });
         form->Command1[0]->click();
+    }
+
+    /** Building 1 with Rossi and Bianchi on stair A and Verdi on stair B; the form open on table T1. */
+    frm_terrazze *openOnThreeUnits()
+    {
+        buildings(1, { 1 });
+        table("T1", "Terrazzi");
+        unit("Rossi", 1, "A", "1", 1);
+        unit("Bianchi", 1, "A", "2", 2);
+        unit("Verdi", 1, "B", "3", 3);
+        frm_terrazze *form = openForm();
+        selectTable(form, QStringLiteral("T1"));
+        return form;
     }
 
     /** Picks a row of the unit list and presses "Trova". */
@@ -315,13 +328,7 @@ TEST_F(TerraceForm, BuildingPickersListOneBuildingSortedWithTheFloorCodeAsText)
 // unit list, then the form.
 TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
 {
-    buildings(1, { 1 });
-    table("T1", "Terrazzi");
-    unit("Rossi", 1, "A", "1", 1);
-    unit("Bianchi", 1, "A", "2", 2);
-    unit("Verdi", 1, "B", "3", 3);
-    frm_terrazze *form = openForm();
-    selectTable(form, QStringLiteral("T1"));
+    frm_terrazze *form = openOnThreeUnits();
     form->show();
     EXPECT_TRUE(zav::test::tabReachesEveryControl(form));
     EXPECT_TRUE(zav::test::mnemonicsUnique(form));
@@ -334,7 +341,8 @@ TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
     EXPECT_FALSE(form->TabStrip1->isEnabled());
     const zav::test::TabWalk walk = zav::test::walkTabChain(form);
     for (const QPointer<QWidget> &control : walk.reached)
-        EXPECT_FALSE(form->TabStrip1->parentWidget()->isAncestorOf(control)) << zav::test::controlName(control).toStdString();
+        EXPECT_FALSE(form->TabStrip1->parentWidget()->isAncestorOf(control))
+            << zav::test::controlName(control).toStdString();
     EXPECT_TRUE(zav::test::tabReachesEveryControl(form));
 
     form->Combo1->setCurrentIndex(0);
@@ -362,13 +370,7 @@ TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
 
 TEST_F(TerraceForm, TrasferisciListsTheRowsInTheOrderTheyWereSelected)
 {
-    buildings(1, { 1 });
-    table("T1", "Terrazzi");
-    unit("Rossi", 1, "A", "1", 1);
-    unit("Bianchi", 1, "A", "2", 2);
-    unit("Verdi", 1, "B", "3", 3);
-    frm_terrazze *form = openForm();
-    selectTable(form, QStringLiteral("T1"));
+    frm_terrazze *form = openOnThreeUnits();
     form->Command1_Click(9);
     form->Combo1->setCurrentIndex(0);
     form->Combo1_Click();

@@ -4,9 +4,9 @@
 #include "engine/archive.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "support/keyboard.h"
 #include "workspace/frm_elenco.h"
 #include "workspace/roomcopy.h"
-#include "support/keyboard.h"
 #include "workspacefixture.h"
 
 #include <QComboBox>

@@ -507,7 +507,8 @@ int DataGrid::leaveKeys(const QKeyEvent &event)
 {
     if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & Qt::AltModifier))
         return 0;
-    if (event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
+    if (event.key() == Qt::Key_Backtab
+        || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
         return -1;
     return event.key() == Qt::Key_Tab ? 1 : 0;
 }

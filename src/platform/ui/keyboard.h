@@ -20,10 +20,10 @@ QChar mnemonicOf(const QString &caption);
  * @brief Gives a mnemonic to every push button, check box, option button, checkable group box and
  * label with a buddy of a window that has none, unique in the window, as far as the captions'
  * letters go: the initial of one of its words when it is free, else another of its letters (or
- * digits). The push buttons shown take theirs first, the controls of hidden panels last. The words stay as they are: the
- * mark only underlines a letter. Marks already written are kept and taken first. A form calls it
- * once its controls are made; a caption written later carries its own mark. `reserved` holds the
- * letters that controls of other kinds already answer to.
+ * digits). The push buttons shown take theirs first, the controls of hidden panels last. The words stay as
+ * they are: the mark only underlines a letter. Marks already written are kept and taken first. A form calls
+ * it once its controls are made; a caption written later carries its own mark. `reserved` holds the letters
+ * that controls of other kinds already answer to.
  */
 void giveMnemonics(QWidget *window, const QString &reserved = QString());
 

@@ -76,8 +76,8 @@ frm_datiprg::frm_datiprg(QWidget *parent)
     layout->addLayout(buttons);
     Text1->setMinimumWidth(320);
     // Tab follows the reading order, the closing button last.
-    platform::setTabChain({ Text1, Text2, Text3, Check1, Command1[Registra], Command1[Modifica], Command2,
-        Command1[Esci] });
+    platform::setTabChain(
+        { Text1, Text2, Text3, Check1, Command1[Registra], Command1[Modifica], Command2, Command1[Esci] });
     platform::giveMnemonics(this);
 
     Data1->bind(Text1, QStringLiteral("NOME"));
