@@ -254,6 +254,7 @@ QMdiSubWindow *frm_init::showChild(QWidget *form)
             2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border);
         window->resize((formSize + frame).boundedTo(m_mdiArea->viewport()->size()));
     }
+    keepWithinArea(window);
     m_mdiArea->setActiveSubWindow(window);
     return window;
 }
@@ -334,8 +335,15 @@ void frm_init::keepContentSize(QMdiSubWindow *window) const
     const QSize needed = (content + frame).boundedTo(m_mdiArea->viewport()->size());
     if (window->width() < needed.width() || window->height() < needed.height())
         window->resize(window->size().expandedTo(needed));
-    // Wholly within the area: a window restored where the area had put it beside a maximised one
-    // would leave its frame's buttons and its right side out of reach.
+    keepWithinArea(window);
+}
+
+void frm_init::keepWithinArea(QMdiSubWindow *window) const
+{
+    // Wholly within the area: a window restored where the area had put it beside a maximised one,
+    // or opened larger than the area, would leave its frame's buttons and its right side out of reach.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
     const QSize area = m_mdiArea->viewport()->size();
     QRect placed(window->pos(), window->size().boundedTo(area));
     placed.moveLeft(std::clamp(placed.left(), 0, area.width() - placed.width()));

@@ -111,6 +111,8 @@ protected:
 private:
     /** @brief Makes a child window in its normal state at least as large as its form's content. */
     void keepContentSize(QMdiSubWindow *window) const;
+    /** @brief Moves and cuts a child window in its normal state to lie wholly within the area. */
+    void keepWithinArea(QMdiSubWindow *window) const;
     static BrowserFactory &browserFactory();
     void buildStatusBar();
     void buildPopupMenu();
