@@ -423,15 +423,9 @@ TEST_F(TerraceForm, TrasferisciFollowsTheClicksTheCurrentRowIncluded)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        buildings(1, { 1 });
-        table("T1", "Terrazzi");
-        unit("Rossi", 1, "A", "1", 1);
-        unit("Bianchi", 1, "A", "2", 2);
-        unit("Verdi", 1, "B", "3", 3);
-        frm_terrazze *form = openForm();
+        frm_terrazze *form = openOnThreeUnits();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        selectTable(form, QStringLiteral("T1"));
         form->Command1[9]->click();
         ASSERT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")),
             (QStringList { "Rossi", "Bianchi", "Verdi" }));
