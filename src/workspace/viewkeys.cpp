@@ -27,6 +27,8 @@ void ViewKeys::install(frm_ins_coeff &form)
     form.Label6->setBuddy(form.Combo1);
     form.Label7->setText(QStringLiteral("Sca&la:"));
     form.Label7->setBuddy(form.Combo2);
+    form.Combo1->setToolTip(QStringLiteral("Palazzina (Alt+Z)"));
+    form.Combo2->setToolTip(QStringLiteral("Scala (Alt+L)"));
 }
 
 bool ViewKeys::step(frm_ins_coeff &form, int by)

@@ -381,6 +381,8 @@ TEST_F(WorkspaceKeysTest, TabReachesTheTabsTheGridAndTheSelectors)
         EXPECT_TRUE(zav::test::mnemonicsUnique(form));
     }
     EXPECT_TRUE(form->Combo2->isVisible());
+    EXPECT_EQ(form->Combo1->toolTip(), QStringLiteral("Palazzina (Alt+Z)"));
+    EXPECT_EQ(form->Combo2->toolTip(), QStringLiteral("Scala (Alt+L)"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), form->Combo2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
