@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/report/reportcall.h"
 #include "platform/steps.h"
+#include "platform/ui/coveringpanels.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -132,12 +134,13 @@ frm_ripart_spese::frm_ripart_spese(QWidget *parent)
     Data5 = formparts::dataSource("Data5", this);
     Data6 = formparts::dataSource("Data6", this);
     buildGrids();
-    Command6 = button("Command6", QStringLiteral("Calcola Spese"), this);
-    Command1 = button("Command1", QStringLiteral("Crea Tabella"), this);
-    Command4 = button("Command4", QStringLiteral("Tabella Spese"), this);
-    Command3 = button("Command3", QStringLiteral("Elimina Tutto"), this);
-    Command5 = button("Command5", QStringLiteral("Stampa"), this);
-    Command2 = button("Command2", QStringLiteral("Esci"), this);
+    // The buttons' letters are none of the main window's menus: the form is one of its child windows.
+    Command6 = button("Command6", QStringLiteral("Ca&lcola Spese"), this);
+    Command1 = button("Command1", QStringLiteral("C&rea Tabella"), this);
+    Command4 = button("Command4", QStringLiteral("Ta&bella Spese"), this);
+    Command3 = button("Command3", QStringLiteral("Elimina &Tutto"), this);
+    Command5 = button("Command5", QStringLiteral("Sta&mpa"), this);
+    Command2 = button("Command2", QStringLiteral("&Esci"), this);
     CrystalReport1.previewTitle = formparts::PreviewTitle;
     buildLayout();
 
@@ -206,7 +209,7 @@ void frm_ripart_spese::buildGrids()
     TDBGrid5 = formparts::dataGrid("TDBGrid5", QStringLiteral("Tabella Spese Ascensore"), Frame1);
     TDBGrid5->setColumns({ column("palazzina", "Pal.", 50), column("scala", "Scala", 70),
         column("importo", "Importo", 110, Currency) });
-    Command8 = button("Command8", QStringLiteral("Esci"), Frame1);
+    Command8 = button("Command8", QStringLiteral("Esc&i"), Frame1);
     for (DataGrid *g : { TDBGrid1, TDBGrid4, TDBGrid2, TDBGrid3, TDBGrid5 })
         g->setToolTip(g->caption());
     for (DataGrid *amounts : { TDBGrid4, TDBGrid2, TDBGrid3, TDBGrid5 }) {
@@ -216,6 +219,9 @@ void frm_ripart_spese::buildGrids()
     for (DataGrid *g : { TDBGrid1, TDBGrid4, TDBGrid2, TDBGrid3, TDBGrid5 })
         checkTypedValues(g);
     Frame1->hide();
+    // The amounts' panel covers the apportionment's grid: the keys go to the panel's grids, never to
+    // the one under it.
+    (new platform::CoveringPanels(TDBGrid1))->addPanel(Frame1, Command8);
 }
 
 void frm_ripart_spese::checkTypedValues(DataGrid *g)
@@ -599,9 +605,10 @@ void frm_ripart_spese::showTotals()
         return totals[i] ? platform::vb::Format(totals[i]->toDouble(), Currency)
                          : QStringLiteral("troppo grande (ridurre le quote e ripetere \"Calcola Spese\")");
     };
-    dialogs().msgBox(QStringLiteral("Totale Generale: ") + text(0) + QStringLiteral(" Totale Riscaldamento: ")
-            + text(1) + QStringLiteral(" Totale Portierato: ") + text(2)
-            + QStringLiteral(" Totale Palazzina: ") + text(3),
+    // One total to a line: a line break never falls inside a caption or an amount.
+    dialogs().msgBox(QStringLiteral("Totale Generale: ") + text(0)
+            + QStringLiteral("\nTotale Riscaldamento: ") + text(1) + QStringLiteral("\nTotale Portierato: ")
+            + text(2) + QStringLiteral("\nTotale Palazzina: ") + text(3),
         MsgButtons::Ok, MsgIcon::None, platform::programTitle());
 }
 
@@ -657,8 +664,10 @@ void frm_ripart_spese::Form_Resize()
 
 void frm_ripart_spese::placeGrids()
 {
+    // As wide as the main window less its band, but never past the form's edge, where its last
+    // columns could be neither seen nor scrolled to.
     const QRect area = m_gridArea->rect();
-    TDBGrid1->setGeometry(0, 0, m_gridWidth.value_or(area.width()), area.height());
+    TDBGrid1->setGeometry(0, 0, std::min(m_gridWidth.value_or(area.width()), area.width()), area.height());
     Frame1->setGeometry(area);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
+#include "platform/ui/keyboard.h"
 #include "platform/vb.h"
 #include "printing/documents.h"
 #include "printing/printarchive.h"
@@ -142,11 +143,11 @@ ST_MIL::ST_MIL(QWidget *parent)
     Combo1 = comboBox("Combo1", Frame1);
     Label7 = platform::formControl<QLabel>("Label7", QStringLiteral("Scala:"), Frame1);
     Combo2 = comboBox("Combo2", Frame1);
-    Command3 = documentButton("Command3", QStringLiteral("Relazione di Calcolo"), Frame1);
-    Command7 = documentButton("Command7", QStringLiteral("Dispos. Cod. Civile"), Frame1);
-    Command8 = documentButton("Command8", QStringLiteral("Maggior. Assemblari"), Frame1);
-    Command9 = documentButton("Command9", QStringLiteral("Schema Rip. Spese"), Frame1);
-    XPButton1 = documentButton("XPButton1", QStringLiteral("Circolare 26/03/66"), Frame1);
+    Command3 = documentButton("Command3", QStringLiteral("&Relazione di Calcolo"), Frame1);
+    Command7 = documentButton("Command7", QStringLiteral("&Dispos. Cod. Civile"), Frame1);
+    Command8 = documentButton("Command8", QStringLiteral("Ma&ggior. Assemblari"), Frame1);
+    Command9 = documentButton("Command9", QStringLiteral("Sc&hema Rip. Spese"), Frame1);
+    XPButton1 = documentButton("XPButton1", QStringLiteral("Circolare 2&6/03/66"), Frame1);
 
     Frame2 = new QGroupBox(QStringLiteral("Tabelle"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -206,6 +207,12 @@ ST_MIL::ST_MIL(QWidget *parent)
     TDBGrid14->setColumns(units);
 
     buildLayout();
+    Label6->setBuddy(Combo1);
+    Label7->setBuddy(Combo2);
+    Label71->setBuddy(Combo3);
+    Label3->setBuddy(List1);
+    // The document buttons carry their letters in their captions.
+    platform::giveMnemonics(this, QStringLiteral("RDGH6"));
 
     // A box changed by the program runs its handler as a click does; the building boxes run theirs
     // on the user's choice and through selectBuilding().

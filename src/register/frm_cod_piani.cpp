@@ -22,8 +22,10 @@
 #include "workspace/unitkey.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,26 @@ constexpr int Pos = 0, Owner = 1, Kind = 2, Floor = 3, Interno = 4, Lift = 7;
 void info(const QString &text, const QString &title)
 {
     dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
+}
+
+/**
+ * Widens the grid, and the form with it, to hold every column whole (the lift's included, which a
+ * building with a lift shows) beside the row selectors and the vertical scroll bar: no caption or
+ * value is cut at opening and no column has to be scrolled to.
+ */
+void widenToColumns(QWidget &form, platform::DataGrid &grid)
+{
+    int needed = 2 * grid.frameWidth() + grid.verticalHeader()->sizeHint().width()
+        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const int width = grid.isColumnHidden(c) ? grid.column(c).width : grid.columnWidth(c);
+        needed += std::max(width, grid.horizontalHeader()->sectionSizeHint(c));
+    }
+    const int extra = needed - grid.width();
+    if (extra <= 0)
+        return;
+    grid.resize(grid.width() + extra, grid.height());
+    form.resize(form.width() + extra, form.height());
 }
 
 } // namespace
@@ -203,6 +225,8 @@ void frm_cod_piani::buildControls()
         button->setGeometry(platform::Twips::toPixels(QRect(left, 6800, 1500, 450), this));
         left += 1650;
     }
+
+    widenToColumns(*this, *TDBGrid1);
 
     // The two panels open over the grid.
     Frame1 = new IdentityPanel(this);

@@ -12,6 +12,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/totaltext.h"
 
@@ -23,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zav::tables {
@@ -109,6 +112,13 @@ frm_copia_mil::frm_copia_mil(QWidget *parent)
     connect(Combo1, &QComboBox::activated, this, &frm_copia_mil::Combo1_Click);
     for (int i = 0; i < int(Command1.size()); ++i)
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    // Esc is "Esci", wherever the focus is in the form.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, Command1[1], &QPushButton::click);
+    Label6->setBuddy(Combo1);
+    Label7->setBuddy(Combo2);
+    platform::giveMnemonics(this);
     Form_Load();
 }
 
@@ -230,6 +240,11 @@ void frm_copia_mil::copia_millesimi_scala_tab()
 void frm_copia_mil::copy(Source source)
 {
     ProgressBar1->setValue(1);
+    // A copy that ends without copying leaves no bar begun.
+    const auto unfinished = qScopeGuard([this] {
+        if (ProgressBar1->value() != ProgressBar1->maximum())
+            ProgressBar1->setValue(0);
+    });
     if (!VAR_GBL.progetto_corrente) {
         tell(QStringLiteral("Nessun progetto selezionato"));
         return;
@@ -259,6 +274,8 @@ void frm_copia_mil::copy(Source source)
     case UserTableCopy::End::Copied:
         break;
     }
+    // The bar is full when the copy says it is done.
+    ProgressBar1->setValue(ProgressBar1->maximum());
     tell(QStringLiteral("Copia effettuata con successo"));
     // The workspace showing the table shows the appended rows, and their total: the rounding to a
     // total starts from it.

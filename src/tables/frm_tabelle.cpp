@@ -8,6 +8,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "tables/usertables.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/totaltext.h"
@@ -98,6 +99,8 @@ frm_tabelle::frm_tabelle(QWidget *parent)
 
     // Only a caller that wants a table chosen shows "Seleziona".
     Command1[3]->setVisible(false);
+    platform::setTabChain({ Text1, TDBGrid12, Command1[0], Command1[1], Command1[3], Command1[2] });
+    platform::giveMnemonics(this);
     Form_Load();
 }
 

@@ -20,6 +20,7 @@ class QRadioButton;
 class QTabBar;
 
 namespace zav::platform {
+class CoveringPanels;
 class DataGrid;
 class DataSource;
 } // namespace zav::platform
@@ -206,8 +207,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /** Esc closes the panel in front, the unit list beside the rooms, else the form. */
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /** The keys: mnemonics, the panels over the rooms, the selection of units by the keyboard. */
+    void setUpKeys();
     void buildControls();
     void buildLayout();
     /** Brings the window within the main window's workspace, no larger than it. */
@@ -236,6 +241,7 @@ private:
 
     std::optional<ShownTerraceUnit> m_shown;
     std::unique_ptr<TerracePrints> m_prints;
+    platform::CoveringPanels *m_panels = nullptr;
 };
 
 } // namespace zav::terraces

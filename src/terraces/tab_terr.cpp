@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "terraces/frm_terrazze.h"
 #include "terraces/terracearchive.h"
 #include "terraces/terraceoperations.h"
@@ -90,6 +91,7 @@ TAB_TERR::TAB_TERR(QWidget *parent)
             QStringLiteral("Il codice della tabella è vuoto: scrivere un codice prima della descrizione."));
         return false;
     });
+    platform::giveMnemonics(this);
     Form_Load();
 }
 

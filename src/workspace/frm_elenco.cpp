@@ -10,6 +10,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/roomcopy.h"
 #include "workspace/terraceunitview.h"
@@ -75,6 +76,12 @@ frm_ins_coeff *loadedWorkspace()
     return FormRegistry::loaded<frm_ins_coeff>(QString::fromLatin1(frm_ins_coeff::FormName));
 }
 
+/** The button's caption, its initial marked as its mnemonic. */
+void withMnemonic(QPushButton *button, const QString &caption)
+{
+    button->setText(u'&' + caption);
+}
+
 void inform(const QString &text, const QString &title)
 {
     dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
@@ -135,6 +142,16 @@ frm_elenco::frm_elenco(QWidget *parent)
         column->insertLayout(0, top);
         column->addWidget(ProgressBar1);
     }
+    // The keys: the selector above the grid comes first, and Enter on a unit of the list runs the
+    // button's command, as a double click would.
+    Label1->setBuddy(Combo1);
+    platform::setTabChain({ Combo1, TDBGrid1, Command1, Command2 });
+    TDBGrid1->setKeyPress([this](int &key) {
+        if (key == '\r')
+            QMetaObject::invokeMethod(Command1, &QPushButton::click, Qt::QueuedConnection);
+    });
+    withMnemonic(Command1, FindCaption);
+    platform::giveMnemonics(this);
     Form_Load();
 }
 
@@ -144,7 +161,7 @@ frm_elenco *frm_elenco::withCaption(const QString &caption)
 {
     auto *list = FormRegistry::form<frm_elenco>(QString::fromLatin1(FormName));
     if (list)
-        list->Command1->setText(caption);
+        withMnemonic(list->Command1, caption);
     return list;
 }
 
@@ -204,7 +221,7 @@ void frm_elenco::showBuilding(const QString &building)
 
 void frm_elenco::Command1_Click()
 {
-    if (Command1->text() == FindCaption) {
+    if (platform::plainCaption(Command1->text()) == FindCaption) {
         if (VAR_GBL.elenco_per_terrazze)
             trova_terrazza();
         else

@@ -21,6 +21,7 @@
 #include "workspace/totaltext.h"
 #include "workspace/unittotalspass.h"
 #include "workspace/unitviews.h"
+#include "workspace/viewkeys.h"
 #include "workspace/viewswitch.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace zav::workspace {
@@ -118,6 +120,7 @@ frm_ins_coeff::frm_ins_coeff(QWidget *parent)
     setWindowTitle(QStringLiteral("Inserimento Coefficienti"));
     buildControls();
     connectHandlers();
+    ViewKeys::install(*this);
     Form_Initialize();
     Form_Load();
     // The form sees every key before the control that has the focus.
@@ -762,8 +765,10 @@ void frm_ins_coeff::TabStrip1_Click()
     } catch (const platform::DbError &error) {
         engine::reportDatabaseError(error);
     }
-    // The keys go to the grid of the view chosen, not to the tab that was clicked.
-    focusGrid();
+    // The keys go to the grid of the view chosen, not to the tab that was clicked; a tab bar that
+    // the user is going along with its arrows keeps them.
+    if (!TabStrip1->tabBar()->hasFocus())
+        focusGrid();
 }
 
 void frm_ins_coeff::TDBGrid1_ColEdit(int ColIndex)

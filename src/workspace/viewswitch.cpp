@@ -3,6 +3,7 @@
 #include "engine/var_gbl.h"
 #include "platform/steps.h"
 #include "platform/ui/datagrid.h"
+#include "platform/vb.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/mainwindowlink.h"
 #include "workspace/thousandthsviews.h"
@@ -13,11 +14,13 @@
 
 namespace zav::workspace {
 
-const QString &ViewSwitch::separatorHint()
+QString ViewSwitch::separatorHint()
 {
-    static const QString hint
-        = QStringLiteral("Inserire il separatore decimale come da Impostazioni Internazionali di Windows");
-    return hint;
+    // The separator is the system's, read once at start: the hint names it and where it is set.
+    return QStringLiteral("Inserire i decimali con %1, il separatore dei formati regionali del sistema "
+                          "(Impostazioni > Regione e lingua)")
+        .arg(platform::vb::decimalSeparator() == u',' ? QStringLiteral("la virgola")
+                                                      : QStringLiteral("il punto"));
 }
 
 const QStringList &ViewSwitch::tools()

@@ -21,8 +21,9 @@ class frm_ins_coeff;
 class ViewSwitch
 {
 public:
-    /** @brief The hint under the coefficient view's grid. */
-    static const QString &separatorHint();
+    /** @brief The hint under the coefficient view's grid: the decimal separator in force and the
+     * system setting it comes from. */
+    static QString separatorHint();
 
     /** @brief The ten tools of the thousandths band that the views switch, in the order they are
      * switched. */

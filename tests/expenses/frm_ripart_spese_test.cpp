@@ -7,14 +7,18 @@
 #include "expensesfixture.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "support/child.h"
+#include "support/keyboard.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -387,6 +391,39 @@ TEST_F(ExpenseFormTest, CommandsWithoutAnArchive)
     EXPECT_EQ(f->TDBGrid4->model()->rowCount(), 0);
 }
 
+// The form is worked from the keyboard: Tab reaches every button and leaves the grid by Ctrl+Tab;
+// with the amounts' panel open it goes through its four grids, Tab reaching each "Importo" cell,
+// and never into the grid the panel covers; Esc closes the panel.
+TEST_F(ExpenseFormTest, TabReachesEveryButtonAndEveryAmount)
+{
+    fillProject();
+    frm_ripart_spese *f = form();
+    create(f, QStringLiteral("CONDO1"));
+    f->resize(1000, 560);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_TRUE(tabReachesEveryControl(f));
+    EXPECT_TRUE(mnemonicsUnique(f));
+
+    // "Tabella Spese" by its letter: the button clicks as it is seen to be pressed.
+    QTest::keyClick(f->Command6, Qt::Key_B, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([f] { return f->Frame1->isVisible(); }));
+    EXPECT_TRUE(tabReachesEveryControl(f));
+    for (DataGrid *g : { f->TDBGrid4, f->TDBGrid2, f->TDBGrid3, f->TDBGrid5 }) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(1, 0));
+        const int amount = g->columnByCaption(QStringLiteral("Importo"));
+        for (int key = 0; key < 4 && g->currentIndex().column() != amount; ++key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(g->currentIndex().column(), amount);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(f->Frame1->isVisible());
+    EXPECT_TRUE(f->TDBGrid1->isEnabled());
+}
+
 TEST_F(ExpenseFormTest, TypingTheAmountsAndApportioning)
 {
     fillProject();
@@ -414,13 +451,12 @@ TEST_F(ExpenseFormTest, TypingTheAmountsAndApportioning)
         EXPECT_EQ(cell(f->TDBGrid1, row, QStringLiteral("TOTALE")), totals.at(row));
     EXPECT_EQ(cell(f->TDBGrid1, 3, QStringLiteral("E")), QString());
 
-    // F10: general, heating, porter's lodge and building shares over every row.
+    // F10: general, heating, porter's lodge and building shares over every row, one to a line.
     boxes.clear();
     f->Form_KeyDown(121);
     EXPECT_EQ(boxes.messages(),
-        QStringList {
-            QStringLiteral("Totale Generale: € 1.000,00 Totale Riscaldamento: € 500,00 Totale Portierato: "
-                           "€ 0,00 Totale Palazzina: € 250,00") });
+        QStringList { QStringLiteral("Totale Generale: € 1.000,00\nTotale Riscaldamento: € 500,00\nTotale "
+                                     "Portierato: € 0,00\nTotale Palazzina: € 250,00") });
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Zav"));
 }
 
@@ -479,8 +515,8 @@ TEST_F(ExpenseFormTest, SharesAddUpToTheAmountsToTheCent)
     boxes.clear();
     f->Form_KeyDown(121);
     EXPECT_EQ(boxes.messages(),
-        QStringList { QStringLiteral("Totale Generale: € 1.000,00 Totale Riscaldamento: € 200,00 Totale "
-                                     "Portierato: € 120,00 Totale Palazzina: € 500,00") });
+        QStringList { QStringLiteral("Totale Generale: € 1.000,00\nTotale Riscaldamento: € 200,00\nTotale "
+                                     "Portierato: € 120,00\nTotale Palazzina: € 500,00") });
 }
 
 TEST_F(ExpenseFormTest, ValuesTooLargeAreRefusedWhenTypedAndWhenApportioned)
@@ -717,19 +753,34 @@ public:
     mutable int asked = -1;
 };
 
-TEST_F(ExpenseFormTest, TheGridTakesTheMainWindowsWidthLessTheBand)
+// The grid takes the main window's width less its band, but never more than the form shows: every
+// column can be scrolled to.
+TEST_F(ExpenseFormTest, TheGridTakesTheMainWindowsWidthLessTheBandWithinTheForm)
 {
     FakeMetrics metrics;
     expenses::setMainWindowMetrics(&metrics);
     frm_ripart_spese *f = form();
-    f->resize(700, 500);
+    QWidget *area = child<QWidget>(*f, QStringLiteral("GridArea"));
+    f->resize(1300, 500);
     f->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(metrics.asked, 1);
     EXPECT_EQ(f->TDBGrid1->width(), 1050);
+
+    // At its opening size, narrower than that: as wide as the form shows, with a scroll bar that
+    // reaches "TOTALE".
+    f->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->TDBGrid1->width(), area->width());
+    EXPECT_LE(f->TDBGrid1->geometry().right(), area->rect().right());
+    EXPECT_GT(f->TDBGrid1->horizontalScrollBar()->maximum(), 0);
+    f->TDBGrid1->horizontalScrollBar()->setValue(f->TDBGrid1->horizontalScrollBar()->maximum());
+    EXPECT_LE(f->TDBGrid1->columnViewportPosition(17) + f->TDBGrid1->columnWidth(17),
+        f->TDBGrid1->viewport()->width());
+
     // A main window narrower than its band leaves the grid as it is.
     metrics.width = 100;
-    f->resize(720, 500);
+    f->resize(1300, 500);
     QCoreApplication::processEvents();
     EXPECT_EQ(f->TDBGrid1->width(), 1050);
     expenses::setMainWindowMetrics(nullptr);

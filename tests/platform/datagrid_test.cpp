@@ -14,9 +14,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,34 @@ TEST_F(DataGridTest, AColumnIsNeverNarrowerThanItsCaptionAndItsValuesNeed)
     EXPECT_GT(grid.columnWidth(3), metrics.horizontalAdvance(shown) + 16);
     EXPECT_GE(grid.columnWidth(1),
         QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Scala di accesso")));
+}
+
+// A value written after the rows were read (typed, or written by the program) is drawn whole too:
+// its column widens to it, a cell button's room included, and never narrows.
+TEST_F(DataGridTest, AColumnWidensToAValueWrittenLater)
+{
+    DataGridColumn height = grid.column(3);
+    height.width = 10;
+    height.button = true;
+    grid.setColumn(3, height);
+    DataGridColumn stair = grid.column(1);
+    stair.width = 10;
+    grid.setColumn(1, stair);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int stairBefore = grid.columnWidth(1);
+    QAbstractItemModel *model = grid.model();
+    ASSERT_TRUE(model->setData(model->index(0, 3), QStringLiteral("1234567")));
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("Scala di accesso principale")));
+    const QFontMetrics metrics(grid.font());
+    const QString shown = model->index(0, 3).data().toString();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("123456"))) << shown.toStdString();
+    EXPECT_GT(grid.columnWidth(3), metrics.horizontalAdvance(shown) + 16);
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Scala di accesso principale")));
+    EXPECT_GT(grid.columnWidth(1), stairBefore);
+    const int wide = grid.columnWidth(1);
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("B")));
+    EXPECT_EQ(grid.columnWidth(1), wide);
 }
 
 // Among thousands of rows the widest value may stand anywhere: its column fits it wherever it stands,
@@ -936,6 +966,75 @@ TEST_F(DataGridKeysTest, TextRefusedOnEnterStaysInEditForTheUserToPutRight)
     EXPECT_EQ(stored(1, QStringLiteral("SCALA")).toString(), QStringLiteral("A"));
     EXPECT_EQ(events, QStringList { QStringLiteral("edit 1") });
     EXPECT_EQ(boxes.messages().size(), 1);
+}
+
+// Ctrl+Tab leaves the grid for the next control of its window and Ctrl+Shift+Tab for the one before,
+// from a cell or from a cell being typed, whose text is stored first; text the cell refuses keeps
+// the focus in it. Tab alone goes on from cell to cell.
+TEST_F(DataGridKeysTest, CtrlTabLeavesTheGridStoringTheCellBeingTyped)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(&grid);
+    auto *after = new QPushButton(QStringLiteral("Trova"), &window);
+    layout->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto inGrid = [this] { return grid.isAncestorOf(QApplication::focusWidget()) || grid.hasFocus(); };
+
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_TRUE(inGrid());
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    QTest::keyClick(&grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // From a cell being typed: its text is stored on the way out.
+    grid.setFocus();
+    QTest::keyClick(&grid, 'B');
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(stored(0, QStringLiteral("SCALA")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    // Refused text stays in its cell, in edit, with the focus.
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 3));
+    QTest::keyClick(&grid, 't');
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("t"));
+    EXPECT_TRUE(inGrid());
+    EXPECT_EQ(boxes.messages(), QStringList { notANumber(QStringLiteral("t")) });
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    layout->removeWidget(&grid);
+    grid.setParent(nullptr);
+}
+
+// Rows picked one by one (as the terrace form's unit list picks them) are picked from the keyboard
+// too: Shift with the arrows picks the rows it goes over, Space leaves the current one.
+TEST_F(DataGridKeysTest, ShiftWithTheArrowsPicksTheRowsOfAGridPickedRowByRow)
+{
+    grid.setReadOnly(true);
+    grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    grid.clearSelection();
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    const QList<qint64> all { source.rowid(0), source.rowid(1), source.rowid(2) };
+    EXPECT_EQ(grid.selectedBookmarks(), all);
+    EXPECT_EQ(grid.selectedBookmarksInClickOrder(), all);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(grid.selectedBookmarks(), (QList<qint64> { source.rowid(0), source.rowid(1) }));
 }
 
 // Tab stores what was typed before moving on: refused text stays in its cell, still in edit; put

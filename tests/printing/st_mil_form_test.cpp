@@ -5,6 +5,7 @@
 #include "controls/xpbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "support/keyboard.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -71,9 +72,9 @@ TEST_F(PrintForm, LoadsTheProjectsBuildingsAndLists)
     EXPECT_FALSE(f->Check10->isChecked());
 
     const std::pair<controls::XPButton *, const char *> documents[]
-        = { { f->Command3, "Relazione di Calcolo" }, { f->Command7, "Dispos. Cod. Civile" },
-              { f->Command8, "Maggior. Assemblari" }, { f->Command9, "Schema Rip. Spese" },
-              { f->XPButton1, "Circolare 26/03/66" } };
+        = { { f->Command3, "&Relazione di Calcolo" }, { f->Command7, "&Dispos. Cod. Civile" },
+              { f->Command8, "Ma&ggior. Assemblari" }, { f->Command9, "Sc&hema Rip. Spese" },
+              { f->XPButton1, "Circolare 2&6/03/66" } };
     for (const auto &[button, caption] : documents) {
         EXPECT_EQ(button->caption(), QString::fromLatin1(caption));
         EXPECT_EQ(button->parentWidget(), f->Frame1);
@@ -92,6 +93,18 @@ TEST_F(PrintForm, LoadsTheProjectsBuildingsAndLists)
         EXPECT_GE(button->y(), above->geometry().bottom());
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Tab reaches every option, box, selector, button and list of the form, and leaves both grids by
+// Ctrl+Tab. Its captions hold fewer letters than it has controls: every button has a letter of its
+// own, the other controls one each while letters last, and no two share one.
+TEST_F(PrintForm, TabReachesEveryControlAndNoTwoShareALetter)
+{
+    ST_MIL *f = form();
+    f->resize(900, 700);
+    f->show();
+    EXPECT_TRUE(test::tabReachesEveryControl(f));
+    EXPECT_TRUE(test::mnemonicsUnique(f, true));
 }
 
 TEST_F(PrintForm, WithoutAHeaderRecordNothingIsFilledOrBound)

@@ -4,6 +4,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "register/frm_comp_pal.h"
+#include "support/keyboard.h"
 #include "support/screenshots.h"
 #include "workspace/workspacefixture.h"
 
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <QLabel>
@@ -74,6 +76,28 @@ TEST_F(UnitRegisterTest, SelectorsListTheBuildingsAndStairsAndTheLiftColumnFollo
     choose(form, QStringLiteral("2"), QString());
     EXPECT_TRUE(form->TDBGrid1->column(7).visible);
     EXPECT_EQ(form->Combo2->currentText(), QString());
+}
+
+// At its opening size the register shows every column whole, the lift's included, with no column
+// to scroll to; Tab reaches the selectors, the grid (left by Ctrl+Tab) and every button.
+TEST_F(UnitRegisterTest, OpensShowingEveryColumnWholeAndTabReachesEveryControl)
+{
+    project.unit(QStringLiteral("Rossi"), 2, QStringLiteral("Nessuna"), QStringLiteral("-1"), 4, 3.0);
+    frm_cod_piani *form = open();
+    form->show();
+    choose(form, QStringLiteral("2"), QStringLiteral("Nessuna"));
+    QCoreApplication::processEvents();
+    platform::DataGrid *grid = form->TDBGrid1;
+    ASSERT_TRUE(grid->column(7).visible);
+    EXPECT_LE(grid->geometry().right(), form->rect().right());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        SCOPED_TRACE(grid->column(c).caption.toStdString());
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+        EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width());
+    }
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+
+    EXPECT_TRUE(tabReachesEveryControl(form));
 }
 
 TEST_F(UnitRegisterTest, ANewRowTakesTheChosenBuildingAndStairAndItsPosition)

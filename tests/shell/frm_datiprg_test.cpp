@@ -4,11 +4,13 @@
 #include "platform/db.h"
 #include "platform/ui/formregistry.h"
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "support/openproject.h"
 #include "support/scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,25 @@ protected:
     OpenProject project;
     platform::ScriptedDialogs boxes;
 };
+
+// Tab follows the reading order, the buttons from the left and "Esci" last; every field and button
+// answers to a letter of its own.
+TEST_F(DatiPrgTest, TabFollowsTheReadingOrderAndEveryControlHasItsLetter)
+{
+    storeHeader();
+    shell::frm_datiprg form;
+    form.show();
+    button(form, "Command1_2")->click(); // "Modifica": every button on
+    const TabWalk walk = walkTabChain(&form);
+    QStringList order;
+    for (const QPointer<QWidget> &control : walk.reached)
+        order << controlName(control);
+    EXPECT_EQ(order.mid(order.indexOf(QStringLiteral("Text1"))),
+        (QStringList {
+            "Text1", "Text2", "Text3", "Check1", "Command1_0", "Command1_2", "Command2", "Command1_1" }));
+    EXPECT_TRUE(tabReachesEveryControl(&form));
+    EXPECT_TRUE(mnemonicsUnique(&form));
+}
 
 TEST_F(DatiPrgTest, ANewProjectStartsANewRecordThatRegistraCreates)
 {

@@ -1511,8 +1511,11 @@ TEST_F(FrmFile, BackupZipsTheArchiveIntoTheFolderOfTheFloppyDriveAndSaysSo)
     dialogs.answer(MsgResult::Cancel);
     form->Command1_Click(4);
     ASSERT_EQ(dialogs.shown().size(), 1);
+    // The prompt says where the zip goes: the user's home folder, named in full.
     EXPECT_EQ(dialogs.shown().at(0).text,
-        QStringLiteral("Inserire un dischetto da 1.44 Mb formattato e premere Ok "));
+        QStringLiteral("La copia di sicurezza sarà scritta nella cartella personale:\n%1\n\n"
+                       "Premere Ok per continuare.")
+            .arg(QDir::toNativeSeparators(home.path())));
     EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("!!! Zav - Copia archivio - !!!"));
     EXPECT_EQ(dialogs.shown().at(0).buttons, MsgButtons::OkCancel);
     EXPECT_TRUE(filesIn(home.path()).isEmpty());

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -326,13 +327,43 @@ TEST_F(MainWindowTest, BandsHoldTheirToolsInOrder)
     EXPECT_EQ(band11->windowTitle(), QStringLiteral("Opzioni Millesimi"));
     EXPECT_EQ(describe(band11->actions(), true),
         (QStringList { "Trova (tTrova) [Lista Condomini]", "Ricalcola (tRicalcola) [Ricalcola Importi]",
-            "Arrotonda (tArrotonda) [Arrotonda]", "Copia (tCopia) [Copia da]", "CAD (tCad) [Gridal]",
+            "Arrotonda (tArrotonda) [Arrotonda (Ctrl+R)]", "Copia (tCopia) [Copia da]", "CAD (tCad) [Gridal]",
             "Calcola Millesimi (tCalcolaMil) [Calcola Millesimi]",
-            "Elimina Riga (tEliminariga) [Elimina Riga]", "Seleziona Tabella (tSelTab) [Seleziona Tabella]",
-            "Calcola Tabella (tCalcTab) [Calcola Millesimi della Tabella]",
-            "Copia Millesimi da ... (tCopiaMil) [Copia Millesimi da -->]",
+            "Elimina Riga (tEliminariga) [Elimina Riga]",
+            "Seleziona Tabella (tSelTab) [Seleziona Tabella (Ctrl+T)]",
+            "Calcola Tabella (tCalcTab) [Calcola Millesimi della Tabella (Ctrl+L)]",
+            "Copia Millesimi da ... (tCopiaMil) [Copia Millesimi da --> (Ctrl+M)]",
             "Azzera colonna tabella (tAzzera) [Azzera la colonna Input]",
             "Chiudi (tEsciVis) [Esce dalla Visualizzazione Coefficienti]" }));
+}
+
+// The thousandths band's table commands have keys of their own, which run them while the band is
+// shown and the tool is on, wherever the focus is in the window; a tool switched off ignores its key.
+TEST_F(MainWindowTest, TheTableToolsOfTheThousandthsBandRunByTheirKeys)
+{
+    shell::frm_init *window = openMainWindow();
+    recordCommands(window);
+    platform::CommandBar *bar = window->Bar_main1();
+    bar->setBandVisible(bar->bandPosition(QStringLiteral("tBand")), true);
+    auto *child = new QLineEdit;
+    window->mdiArea()->addSubWindow(child)->show();
+    child->setFocus();
+    QApplication::processEvents();
+    const std::pair<QKeyCombination, const char *> keys[]
+        = { { Qt::CTRL | Qt::Key_R, "tArrotonda" }, { Qt::CTRL | Qt::Key_T, "tSelTab" },
+              { Qt::CTRL | Qt::Key_L, "tCalcTab" }, { Qt::CTRL | Qt::Key_M, "tCopiaMil" } };
+    for (const auto &[key, tool] : keys) {
+        SCOPED_TRACE(tool);
+        bar->setToolEnabled(QString::fromLatin1(tool), true);
+        ran.clear();
+        QTest::keyClick(child, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(ran, QStringList { QString::fromLatin1(tool) });
+        bar->setToolEnabled(QString::fromLatin1(tool), false);
+        ran.clear();
+        QTest::keyClick(child, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(ran.isEmpty());
+    }
+    window->mdiArea()->closeAllSubWindows();
 }
 
 TEST_F(MainWindowTest, KnowsTheDecimalSeparator)
@@ -533,6 +564,37 @@ TEST_F(MainWindowTest, ChildFormOpensAtItsOwnSizeNotAsAStrip)
     const QSize area = window->mdiArea()->viewport()->size();
     EXPECT_LE(frame->width(), area.width());
     EXPECT_LE(frame->height(), area.height());
+}
+
+// A child window restored (by its own button, or as the maximised window above it closes) lies
+// within the area, its frame's buttons and its right side in view, wherever the area had put it
+// while another child stood maximised.
+TEST_F(MainWindowTest, ARestoredChildWindowLiesWithinTheArea)
+{
+    shell::frm_init *window = openMainWindow();
+    window->showNormal();
+    window->resize(1600, 1000);
+    auto *registerForm = new QWidget;
+    registerForm->setAttribute(Qt::WA_DeleteOnClose);
+    registerForm->resize(900, 600);
+    window->showChild(registerForm)->showMaximized();
+    auto *workspace = new QWidget;
+    workspace->resize(1300, 700);
+    QMdiSubWindow *frame = window->showChild(workspace);
+    // Where the area puts a child beside a maximised one.
+    frame->move(840, 0);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+
+    registerForm->close();
+    processDeletes();
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QRect area = window->mdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y()
+                                                  << " " << frame->width() << "x" << frame->height();
+    EXPECT_GE(frame->width(), 1300);
 }
 
 // The main window opens over the whole screen the first time, so that the workspace's tabs and the

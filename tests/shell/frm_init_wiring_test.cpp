@@ -348,7 +348,7 @@ TEST_F(MainWindowWiringTest, FindAndCopyToolsShowTheUnitListModalInTheirMode)
     window->Bar_main1()->clickTool(QStringLiteral("tTrova"));
     window->Bar_main1()->clickTool(QStringLiteral("tCopia"));
     EXPECT_EQ(
-        shown, (QStringList { QStringLiteral("frm_elenco:Trova"), QStringLiteral("frm_elenco:Copia") }));
+        shown, (QStringList { QStringLiteral("frm_elenco:&Trova"), QStringLiteral("frm_elenco:&Copia") }));
     window->Bar_main1()->clickTool(QStringLiteral("chiudi"));
 }
 

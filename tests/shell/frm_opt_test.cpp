@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "support/openproject.h"
 #include "support/scripteddialogs.h"
 
@@ -72,6 +73,14 @@ TEST_F(OptTest, TheBoxesOfAPairExcludeEachOtherAndRegistraStoresThem)
     EXPECT_EQ(stored(), (QList<bool> { false, true, false, false }));
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(OptTest, TabReachesEveryBoxAndEachHasItsLetter)
+{
+    shell::frm_opt form;
+    form.show();
+    EXPECT_TRUE(tabReachesEveryControl(&form));
+    EXPECT_TRUE(mnemonicsUnique(&form));
 }
 
 TEST_F(OptTest, ClosingThroughTheFrameStoresWhatWasTicked)

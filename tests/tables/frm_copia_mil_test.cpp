@@ -3,6 +3,7 @@
 #include "tables/frm_copia_mil.h"
 
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "tablesfixture.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/workspacecommands.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace zav::test {
 namespace {
@@ -152,6 +154,9 @@ TEST_F(CopyThousandthsTest, TheThreeCopiesAppendTheirRows)
     const QVariant none;
     frm_copia_mil *f = form();
 
+    // The copy is over when it says so: its bar is full by then, not left at its first step.
+    QList<int> barAtMessage;
+    boxes.onMessage = [f, &barAtMessage](const QString &) { barAtMessage << f->ProgressBar1->value(); };
     f->Option1->setChecked(true);
     f->Command1_Click(0);
     const QList<Row> general {
@@ -160,7 +165,7 @@ TEST_F(CopyThousandthsTest, TheThreeCopiesAppendTheirRows)
         { "Bianchi", "1", "A", 40.0, 249.5, "2", none, none, 2.0, none },
     };
     EXPECT_EQ(rows(), general);
-    EXPECT_EQ(f->ProgressBar1->value(), 1);
+    EXPECT_EQ(barAtMessage, QList<int> { 100 });
 
     // Building "2", by stair.
     f->Option2->setChecked(true);
@@ -188,6 +193,14 @@ TEST_F(CopyThousandthsTest, TheThreeCopiesAppendTheirRows)
     f->Command1_Click(0);
     EXPECT_EQ(rows().mid(7), stair);
     EXPECT_EQ(boxes.messages(), QStringList(4, success));
+}
+
+TEST_F(CopyThousandthsTest, TabReachesEveryControlAndEachHasItsLetter)
+{
+    frm_copia_mil *f = form();
+    f->show();
+    EXPECT_TRUE(tabReachesEveryControl(f));
+    EXPECT_TRUE(mnemonicsUnique(f));
 }
 
 TEST_F(CopyThousandthsTest, WhatIsMissingIsToldAndNothingIsCopied)
@@ -290,6 +303,18 @@ TEST_F(CopyThousandthsTest, TheWorkspaceShowsTheNewRowsAndEsciMaximizesIt)
     EXPECT_EQ(ws->Label20->text(), QStringLiteral("1000"));
 
     child<QPushButton>(*f, QStringLiteral("Command1_1"))->click();
+    EXPECT_FALSE(FormRegistry::isLoaded(QString::fromLatin1(frm_copia_mil::FormName)));
+    EXPECT_TRUE(sub->isMaximized());
+
+    // Esc on the shown form, wherever its focus is, is its "Esci".
+    sub->showNormal();
+    f = form();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Combo1->setFocus();
+    QTest::keyClick(f->Combo1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormRegistry::isLoaded(QString::fromLatin1(frm_copia_mil::FormName)));
     EXPECT_TRUE(sub->isMaximized());
     area->removeSubWindow(ws);

@@ -2,6 +2,7 @@
 #include "tables/frm_tabelle.h"
 
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "tablesfixture.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/workspacecommands.h"
@@ -99,6 +100,16 @@ TEST_F(UserTablesFormTest, CreateMakesTheUpperCasedTableWithItsTenFieldsAndLists
     f->Command1_Click(0);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(hasTable(longest));
+}
+
+// Tab goes from the name to the list (left by Ctrl+Tab) and on to the buttons; each has its letter.
+TEST_F(UserTablesFormTest, TabReachesTheNameTheListAndEveryButton)
+{
+    frm_tabelle *f = form();
+    f->Command1[3]->setVisible(true);
+    f->show();
+    EXPECT_TRUE(tabReachesEveryControl(f));
+    EXPECT_TRUE(mnemonicsUnique(f));
 }
 
 // Enter on the focused "Crea" creates the table, as a click does.

@@ -2,6 +2,7 @@
 // deletions of a unit's rooms.
 
 #include "platform/ui/datagrid.h"
+#include "support/keyboard.h"
 #include "terraces/tab_terr.h"
 #include "terracesfixture.h"
 
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +54,19 @@ protected:
             dialog->Command1->click();
         });
         form->Command1[0]->click();
+    }
+
+    /** Building 1 with Rossi and Bianchi on stair A and Verdi on stair B; the form open on table T1. */
+    frm_terrazze *openOnThreeUnits()
+    {
+        buildings(1, { 1 });
+        table("T1", "Terrazzi");
+        unit("Rossi", 1, "A", "1", 1);
+        unit("Bianchi", 1, "A", "2", 2);
+        unit("Verdi", 1, "B", "3", 3);
+        frm_terrazze *form = openForm();
+        selectTable(form, QStringLiteral("T1"));
+        return form;
     }
 
     /** Picks a row of the unit list and presses "Trova". */
@@ -336,15 +351,55 @@ TEST_F(TerraceForm, TheProjectsUnitsListedAreThoseOfTheBuildingPalShows)
     EXPECT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")), QStringList { "Neri" });
 }
 
+// The whole form from the keyboard: Tab reaches every control shown and leaves each grid by
+// Ctrl+Tab; the list-building panel takes the focus as it opens and the rooms under it take none;
+// Shift+Down picks the units it goes over and "Trasferisci" lists them; Esc closes the panel, the
+// unit list, then the form.
+TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
+{
+    frm_terrazze *form = openOnThreeUnits();
+    form->show();
+    EXPECT_TRUE(zav::test::tabReachesEveryControl(form));
+    EXPECT_TRUE(zav::test::mnemonicsUnique(form));
+
+    form->Command1[9]->setFocus();
+    QTest::keyClick(form->Command1[9], Qt::Key_Space); // "Elenco Condomini"
+    ASSERT_TRUE(form->Frame2->isVisible());
+    EXPECT_TRUE(form->Frame2->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(form->TDBGrid1->isEnabled());
+    EXPECT_FALSE(form->TabStrip1->isEnabled());
+    const zav::test::TabWalk walk = zav::test::walkTabChain(form);
+    for (const QPointer<QWidget> &control : walk.reached)
+        EXPECT_FALSE(form->TabStrip1->parentWidget()->isAncestorOf(control))
+            << zav::test::controlName(control).toStdString();
+    EXPECT_TRUE(zav::test::tabReachesEveryControl(form));
+
+    form->Combo1->setCurrentIndex(0);
+    form->Combo1_Click();
+    form->TDBGrid3->setFocus();
+    form->TDBGrid3->setCurrentIndex(form->TDBGrid3->model()->index(0, 0));
+    QTest::keyClick(form->TDBGrid3, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(form->TDBGrid3, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(form->TDBGrid3->selectedBookmarks().size(), 3);
+    form->Command1[8]->click(); // "Trasferisci"
+    EXPECT_EQ(column(terraces, QStringLiteral("ELENCO"), QStringLiteral("PROPRIETARIO")),
+        (QStringList { "Rossi", "Bianchi", "Verdi" }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->Frame2->isHidden());
+    EXPECT_TRUE(form->TDBGrid1->isEnabled());
+    // The unit list beside the rooms, then the form.
+    ASSERT_TRUE(form->Frame3->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form->Frame3->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(FormRegistry::isLoaded(zav::terraces::TerraceFormName));
+}
+
 TEST_F(TerraceForm, TrasferisciListsTheRowsInTheOrderTheyWereSelected)
 {
-    buildings(1, { 1 });
-    table("T1", "Terrazzi");
-    unit("Rossi", 1, "A", "1", 1);
-    unit("Bianchi", 1, "A", "2", 2);
-    unit("Verdi", 1, "B", "3", 3);
-    frm_terrazze *form = openForm();
-    selectTable(form, QStringLiteral("T1"));
+    frm_terrazze *form = openOnThreeUnits();
     form->Command1_Click(9);
     form->Combo1->setCurrentIndex(0);
     form->Combo1_Click();
@@ -397,15 +452,9 @@ TEST_F(TerraceForm, TrasferisciFollowsTheClicksTheCurrentRowIncluded)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        buildings(1, { 1 });
-        table("T1", "Terrazzi");
-        unit("Rossi", 1, "A", "1", 1);
-        unit("Bianchi", 1, "A", "2", 2);
-        unit("Verdi", 1, "B", "3", 3);
-        frm_terrazze *form = openForm();
+        frm_terrazze *form = openOnThreeUnits();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        selectTable(form, QStringLiteral("T1"));
         form->Command1[9]->click();
         ASSERT_EQ(column(*form->Data3, QStringLiteral("PROPRIETARIO")),
             (QStringList { "Rossi", "Bianchi", "Verdi" }));

@@ -3,11 +3,14 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datagridmodel.h"
+#include "support/keyboard.h"
 #include "terraces/tab_terr.h"
 #include "terracesfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using zav::engine::VAR_GBL;
 using zav::platform::FormRegistry;
@@ -132,6 +135,21 @@ TEST_F(TerraceTables, AStoredCodeCannotChangeItsDescriptionCan)
     EXPECT_EQ(column(terraces, QStringLiteral("CODICE"), QStringLiteral("CODICE")), QStringList { "T1" });
     EXPECT_EQ(column(terraces, QStringLiteral("CODICE"), QStringLiteral("DESCRIZIONE")),
         QStringList { "Terrazzi di copertura" });
+}
+
+// "Seleziona" and the other buttons are reached from the list of tables by Ctrl+Tab, each with its
+// letter.
+TEST_F(TerraceTables, TabLeavesTheListForItsButtons)
+{
+    table("T1", "Terrazzi");
+    TAB_TERR *dialog = openDialog();
+    dialog->show();
+    dialog->TDBGrid1->setFocus();
+    EXPECT_TRUE(zav::test::tabReachesEveryControl(dialog));
+    EXPECT_TRUE(zav::test::mnemonicsUnique(dialog));
+    dialog->TDBGrid1->setFocus();
+    QTest::keyClick(dialog->TDBGrid1, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Command2);
 }
 
 TEST_F(TerraceTables, SelezionaMakesTheTableCurrent)

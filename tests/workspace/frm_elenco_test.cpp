@@ -4,6 +4,7 @@
 #include "engine/archive.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "support/keyboard.h"
 #include "workspace/frm_elenco.h"
 #include "workspace/roomcopy.h"
 #include "workspacefixture.h"
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,7 +202,7 @@ TEST_F(UnitListTest, OpensOnTheWorkspacesBuildingWithItsUnitsInOrder)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Elenco condomini"));
-    EXPECT_EQ(list->Label1->text(), QStringLiteral("Pal. n°:"));
+    EXPECT_EQ(list->Label1->text(), QStringLiteral("&Pal. n°:"));
     EXPECT_FALSE(list->Combo1->isEditable());
     EXPECT_EQ(items(list->Combo1), (QStringList { "1", "2", "3" }));
     EXPECT_EQ(list->Combo1->currentText(), QStringLiteral("2"));
@@ -217,8 +219,8 @@ TEST_F(UnitListTest, OpensOnTheWorkspacesBuildingWithItsUnitsInOrder)
     }
     EXPECT_TRUE(list->TDBGrid1->isReadOnly());
     EXPECT_FALSE(list->TDBGrid1->allowAddNew());
-    EXPECT_EQ(list->Command1->text(), QStringLiteral("Trova"));
-    EXPECT_EQ(list->Command2->text(), QStringLiteral("Esci"));
+    EXPECT_EQ(list->Command1->text(), QStringLiteral("&Trova"));
+    EXPECT_EQ(list->Command2->text(), QStringLiteral("&Esci"));
     EXPECT_EQ(list->ProgressBar1->maximum(), 100);
 
     // Picking a building lists its units, the first one current.
@@ -233,6 +235,25 @@ TEST_F(UnitListTest, OpensOnTheWorkspacesBuildingWithItsUnitsInOrder)
     processDeletes();
     EXPECT_FALSE(listLoaded());
     EXPECT_FALSE(VAR_GBL.elenco_per_terrazze);
+}
+
+// The list is worked from the keyboard: Tab goes from the building to the grid (left by
+// Ctrl+Tab) and on to the buttons, each button and the selector answer to a letter of their own, and
+// Enter on a unit finds it as "Trova" does.
+TEST_F(UnitListTest, TheKeyboardReachesEveryControlAndEnterFindsTheUnit)
+{
+    frm_ins_coeff *workspace = openDamico();
+    frm_elenco *list = runCommand(QStringLiteral("tTrova"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(zav::test::tabReachesEveryControl(list));
+    EXPECT_TRUE(zav::test::mnemonicsUnique(list));
+
+    list->activateWindow();
+    choose(list, QStringLiteral("Bianchi"));
+    list->TDBGrid1->setFocus();
+    QTest::keyClick(list->TDBGrid1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workspace->Label8->text(), QStringLiteral("Bianchi"));
 }
 
 // The building list holds the buildings the project has, not the count in its header.
@@ -288,7 +309,7 @@ TEST_F(UnitListTest, FindOpensTheUnitInTheWorkspaceAndASecondFindStoresTheFirstU
     EXPECT_EQ(workspace->Label18->text(), QStringLiteral("0"));
     // The list stays open, in the same mode.
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->Command1->text(), QStringLiteral("Trova"));
+    EXPECT_EQ(list->Command1->text(), QStringLiteral("&Trova"));
 
     // Nothing is stored of Bianchi until the workspace leaves it: 5*4 and 2*2.5, coefficients 1.
     EXPECT_FALSE(project.totals(bianchi).at(0).isValid());
@@ -370,7 +391,7 @@ TEST_F(UnitListTest, CopyAppendsTheRoomsWithTheOpenUnitsKeyAndRecountsTheTotals)
     const auto before = VAR_GBL.sql_unita_corrente;
     frm_elenco *list = runCommand(QStringLiteral("copia_piano"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Command1->text(), QStringLiteral("Copia"));
+    EXPECT_EQ(list->Command1->text(), QStringLiteral("&Copia"));
 
     choose(list, QStringLiteral("Neri"));
     boxes.answer(MsgResult::Yes);
@@ -565,7 +586,7 @@ TEST_F(UnitListTest, BandCommandsWriteTheModeAndTheFindStoresTheTotalsOnAUnitVie
             .update(QStringLiteral("CODIF_PIANI"), damico, { { "TOT_SUP", QVariant() } });
         frm_elenco *list = runCommand(QString::fromLatin1(c.key));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->Command1->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(list->Command1->text(), u'&' + QString::fromLatin1(c.caption));
         const QVariant stored = project.totals(damico).at(0);
         if (c.stores)
             EXPECT_DOUBLE_EQ(stored.toDouble(), 14.0);

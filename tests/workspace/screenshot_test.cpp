@@ -1,4 +1,4 @@
-// Renders the unit workspace with a unit open into docs/workspace.png (in the folder named by
+// Renders the unit workspace, restored, with a unit open into docs/workspace.png (in the folder named by
 // ZAV_SCREENSHOT_DIR), for the documentation.
 
 #include "support/screenshots.h"
@@ -54,14 +54,19 @@ TEST_F(Screenshot, WorkspaceWithAUnitOpen)
                 { QStringLiteral("SUP_FINESTRA"), QString::fromLatin1(room.window) },
                 { QStringLiteral("OPT_RISC"), QStringLiteral("S") } });
 
-    main->resize(1320, 680);
+    // The workspace restored, at the size it opens at, on the display the program is tried on.
+    main->resize(1600, 1000);
     WorkspaceCommands::ins_coeff();
     frm_ins_coeff *form = loadedWorkspace();
     ASSERT_NE(form, nullptr);
     form->TOT_MQ_VOL();
+    QMdiSubWindow *window = main->area()->subWindowList().at(0);
+    window->showNormal();
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->area()->viewport()->rect().contains(window->geometry()));
 
-    const QImage picture = main->area()->subWindowList().at(0)->grab().toImage();
+    const QImage picture = window->grab().toImage();
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(zav::test::pictureWritten(picture, folder, QStringLiteral("workspace.png")));
 }

@@ -267,8 +267,8 @@ TEST_F(ViewSwitchTest, EveryTabInTurnThenBackToTheSurfaces)
         // The hint belongs to the coefficient view alone.
         EXPECT_EQ(!form->Label22->isHidden(), c.tab == 2);
         EXPECT_EQ(form->Label22->text(),
-            c.tab == 2 ? QStringLiteral(
-                "Inserire il separatore decimale come da Impostazioni Internazionali di Windows")
+            c.tab == 2 ? QStringLiteral("Inserire i decimali con la virgola, il separatore dei formati "
+                                        "regionali del sistema (Impostazioni > Regione e lingua)")
                        : QString());
         const QVariantList stored = project.totals(unit);
         EXPECT_EQ(stored, c.stores ? QVariantList({ 23.0, 69.0, 60.0, 0.0 }) : QVariantList(4));

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/ui/commandbar.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "platform/vb.h"
 #include "support/fixtures.h"
 #include "support/scripteddialogs.h"
@@ -111,6 +112,7 @@ public:
     MainWindowStandIn()
     {
         setCentralWidget(new QMdiArea(this));
+        platform::switchChildWindowsWithCtrlF6(area());
         bar = new platform::CommandBar(this);
         bar->setObjectName(QStringLiteral("Bar_main1"));
         bar->addBand(QStringLiteral("MnuBand1"), platform::CommandBar::BandKind::MenuBar);

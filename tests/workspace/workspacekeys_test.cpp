@@ -7,10 +7,12 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/qtdialogs.h"
+#include "support/keyboard.h"
 #include "workspacefixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -335,6 +337,56 @@ TEST_F(WorkspaceKeysTest, F12ActsOnTheFirstPressAfterATabClick)
         settle();
         EXPECT_EQ(clicker.texts, QStringList { kQuestion });
     }
+}
+
+// Every view is reached from the keyboard: the tab bar's arrows go along the tabs and keep the
+// focus on the bar; Ctrl+PgDown and Ctrl+PgUp go round the views from the grid, storing the text
+// being typed first.
+TEST_F(WorkspaceKeysTest, EveryViewIsReachedByTheTabBarsArrowsAndCtrlPageKeys)
+{
+    QTabBar *tabs = form->TabStrip1->tabBar();
+    tabs->setFocus(Qt::TabFocusReason);
+    for (int tab = 1; tab < form->TabStrip1->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        press(Qt::Key_Right);
+        settle();
+        EXPECT_EQ(form->TabStrip1->currentIndex(), tab);
+        EXPECT_EQ(QApplication::focusWidget(), tabs);
+    }
+
+    startOn(1, true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form->TabStrip1->currentIndex(), 1);
+    EXPECT_EQ(description(), QStringLiteral("x"));
+    EXPECT_EQ(QApplication::focusWidget(), form->TDBGrid1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form->TabStrip1->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form->TabStrip1->currentIndex(), form->TabStrip1->count() - 1);
+    EXPECT_EQ(keys(), keysBefore);
+}
+
+// Tab reaches the tab bar, the grid (left by Ctrl+Tab, inside the workspace area too) and, on the
+// building and stair views, their selectors, which also answer to the letters of their labels.
+TEST_F(WorkspaceKeysTest, TabReachesTheTabsTheGridAndTheSelectors)
+{
+    for (int tab : { 1, 5, 6 }) {
+        SCOPED_TRACE(tab);
+        form->TabStrip1->setCurrentIndex(tab - 1);
+        settle();
+        EXPECT_TRUE(zav::test::tabReachesEveryControl(form));
+        EXPECT_TRUE(zav::test::mnemonicsUnique(form));
+    }
+    EXPECT_TRUE(form->Combo2->isVisible());
+    EXPECT_EQ(form->Combo1->toolTip(), QStringLiteral("Palazzina (Alt+Z)"));
+    EXPECT_EQ(form->Combo2->toolTip(), QStringLiteral("Scala (Alt+L)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Combo2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->Combo1);
 }
 
 } // namespace

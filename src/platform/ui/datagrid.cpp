@@ -162,6 +162,13 @@ public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            // The keys that leave the grid, before the delegate takes Tab for the next cell.
+            if (const int leaving = DataGrid::leaveKeys(*static_cast<QKeyEvent *>(event))) {
+                m_grid->leave(leaving > 0);
+                return true;
+            }
+        }
         if (editor && event->type() == QEvent::KeyPress
             && m_grid->editorKey(editor, static_cast<QKeyEvent *>(event)))
             return true;
@@ -285,6 +292,29 @@ DataGrid::DataGrid(QWidget *parent)
         m_numberWidthsBefore.clear();
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { m_numberWidths.clear(); });
+    // A value written later (typed, or written by the program) is drawn whole as well: its column
+    // widens to it. Only the cells written are measured; a change of many rows is laid out again by
+    // the reset that reads them.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            constexpr int mostRows = 64;
+            if (!topLeft.isValid() || bottomRight.row() - topLeft.row() >= mostRows)
+                return;
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+                if (isColumnHidden(c))
+                    continue;
+                int needed = columnWidth(c);
+                for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+                    const QModelIndex index = m_model->index(r, c);
+                    needed = std::max(needed,
+                        itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
+                }
+                if (needed > columnWidth(c))
+                    setColumnWidth(c, needed);
+            }
+        });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
         [this](int column, int, int width) { keepNumbersWhole(column, width); });
 }
@@ -438,6 +468,12 @@ int DataGrid::heardKey(int code, int editColumn)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (const int leaving = leaveKeys(*event)) {
+        leave(leaving > 0);
+        return;
+    }
+    if (extendsPickedRows(*event))
+        return;
     if (event->key() == Qt::Key_Delete && m_allowDelete && !isReadOnly() && state() != EditingState
         && deleteSelectedRows())
         return;
@@ -464,6 +500,60 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     m_keyInFlight = nullptr;
     if (!m_keyForwarded)
         heardKey(text.at(0).unicode());
+}
+
+// --- Leaving the grid ------------------------------------------------------------------------
+
+int DataGrid::leaveKeys(const QKeyEvent &event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier) || (event.modifiers() & Qt::AltModifier))
+        return 0;
+    if (event.key() == Qt::Key_Backtab
+        || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return event.key() == Qt::Key_Tab ? 1 : 0;
+}
+
+bool DataGrid::leave(bool forward)
+{
+    if (!commitPendingEdit())
+        return false;
+    // The window's Tab chain from the grid, as Tab walks it outside a grid: a control of the same
+    // window (or child window of the workspace), shown, enabled and taking Tab, not one of the
+    // grid's own parts.
+    QWidget *scope = this;
+    while (!scope->isWindow() && scope->windowType() != Qt::SubWindow && scope->parentWidget())
+        scope = scope->parentWidget();
+    const auto takesTab = [this, scope](QWidget *widget) {
+        return scope->isAncestorOf(widget) && !isAncestorOf(widget) && widget->isVisible()
+            && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+    };
+    QWidget *next = this;
+    do
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    while (next != this && !takesTab(next));
+    if (next == this)
+        return false;
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool DataGrid::extendsPickedRows(const QKeyEvent &event)
+{
+    // Rows picked one by one (MultiSelection) are picked from the keyboard as well: Space picks or
+    // leaves the current row, and Shift with Up or Down picks the rows it goes over.
+    const bool vertical = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    if (selectionMode() != MultiSelection || !vertical || !(event.modifiers() & Qt::ShiftModifier)
+        || state() == EditingState)
+        return false;
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = moveCursor(event.key() == Qt::Key_Up ? MoveUp : MoveDown, Qt::NoModifier);
+    const auto pick = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    if (from.isValid())
+        selectionModel()->select(from, pick);
+    if (to.isValid())
+        selectionModel()->setCurrentIndex(to, pick);
+    return true;
 }
 
 bool DataGrid::editorKey(QWidget *editor, QKeyEvent *event)

@@ -46,6 +46,11 @@ class TextWidths;
  * stored is told after (afterColEdit). Del on the grid itself deletes the rows selected by their
  * row selectors, when deleting is allowed.
  *
+ * Leaving: Tab and Shift+Tab move from cell to cell; Ctrl+Tab and Ctrl+Shift+Tab (leaveKeys())
+ * leave the grid for the next or the previous control of its window, storing the cell being
+ * typed first (text the cell refuses keeps the focus in it). The keys are the same in every
+ * window, the workspace's child windows included.
+ *
  * Closing: the window that holds the grid (and every widget between them) stores the text of the
  * cell being typed before it closes, by whatever way it is closed (its frame's close box, Esc, a
  * closing button, the program). Text the cell refuses keeps the window open, the cell still in
@@ -164,6 +169,18 @@ public:
      */
     int keyEditColumn() const { return m_keyEditColumn; }
 
+    /**
+     * @brief Whether a key leaves the grid: +1 for the next control of the window (Ctrl+Tab), -1
+     * for the previous one (Ctrl+Shift+Tab), 0 for any other key.
+     */
+    static int leaveKeys(const QKeyEvent &event);
+    /**
+     * @brief Stores the cell being typed and gives the focus to the next (or previous) control of
+     * the window that can take it by Tab, passing over the grid's own parts; false, the focus
+     * left in the cell, when the cell refuses its text.
+     */
+    bool leave(bool forward);
+
     // --- Selection bookmarks ------------------------------------------------------------------
     /** @brief Rowids of the selected rows, in the grid's order. */
     QList<qint64> selectedBookmarks() const;
@@ -223,6 +240,9 @@ private:
 
     /** A cell's editor is being made for this cell. */
     void editorStarting(const QModelIndex &index);
+    /** Shift+Up or Shift+Down in a grid whose rows are picked one by one: the rows gone over are
+     * picked; false for any other key or grid. */
+    bool extendsPickedRows(const QKeyEvent &event);
     /** A key reaching a cell's editor; true when it was dealt with here (replaced, or Enter). */
     bool editorKey(QWidget *editor, QKeyEvent *event);
     /** Runs the key-press handler on a code from a cell's editor (or -1: the grid); returns the

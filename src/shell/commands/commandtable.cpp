@@ -54,6 +54,13 @@ CommandKey tool(
     return k;
 }
 
+/** A tool with a key of its own. */
+CommandKey withKey(CommandKey k, QKeyCombination key)
+{
+    k.shortcut = QKeySequence(key);
+    return k;
+}
+
 Handler showModal(const QString &form)
 {
     return [form](CommandHost &, const QString &) { FormRegistry::showModal(form); };
@@ -273,8 +280,9 @@ const QList<CommandRow> &CommandTable::rows()
                   "Ricalcola Importi") },
             Anytime, plugged },
         { { listed("arrotonda"),
-              tool(B::tBand, 3, "tArrotonda", "Arrotonda", { "format-justify-fill", S::SP_DialogApplyButton },
-                  "Arrotonda") },
+              withKey(tool(B::tBand, 3, "tArrotonda", "Arrotonda",
+                          { "format-justify-fill", S::SP_DialogApplyButton }, "Arrotonda"),
+                  Qt::CTRL | Qt::Key_R) },
             Anytime, plugged },
         { { listed("copia_piano"),
               tool(B::tBand, 4, "tCopia", "Copia", { "edit-copy", S::SP_FileLinkIcon }, "Copia da") },
@@ -284,16 +292,19 @@ const QList<CommandRow> &CommandTable::rows()
                   "Elimina Riga") },
             Anytime, plugged },
         { { listed("seleziona_tabella"),
-              tool(B::tBand, 8, "tSelTab", "Seleziona Tabella", { "view-list", S::SP_FileDialogListView },
-                  "Seleziona Tabella") },
+              withKey(tool(B::tBand, 8, "tSelTab", "Seleziona Tabella",
+                          { "view-list", S::SP_FileDialogListView }, "Seleziona Tabella"),
+                  Qt::CTRL | Qt::Key_T) },
             Anytime, plugged },
         { { listed("calc_mil_tab"),
-              tool(B::tBand, 9, "tCalcTab", "Calcola Tabella", { "system-run", S::SP_CommandLink },
-                  "Calcola Millesimi della Tabella") },
+              withKey(tool(B::tBand, 9, "tCalcTab", "Calcola Tabella", { "system-run", S::SP_CommandLink },
+                          "Calcola Millesimi della Tabella"),
+                  Qt::CTRL | Qt::Key_L) },
             Anytime, plugged },
         { { listed("copia_mil"),
-              tool(B::tBand, 10, "tCopiaMil", "Copia Millesimi da ...", { "edit-paste", S::SP_ArrowForward },
-                  "Copia Millesimi da -->") },
+              withKey(tool(B::tBand, 10, "tCopiaMil", "Copia Millesimi da ...",
+                          { "edit-paste", S::SP_ArrowForward }, "Copia Millesimi da -->"),
+                  Qt::CTRL | Qt::Key_M) },
             Anytime, plugged },
         { { listed("azzera"),
               tool(B::tBand, 11, "tAzzera", "Azzera colonna tabella",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,9 @@ struct CommandKey
     ToolIcon icon;
     /** A menu item with a separator line above it. */
     bool separatorBefore = false;
+    /** The key that runs a toolbar tool from anywhere in the window, told in its tooltip; none when
+     * empty. */
+    QKeySequence shortcut;
 };
 
 /**

@@ -3,6 +3,7 @@
 #include "platform/ui/commandbar.h"
 #include "shell/commands/commandtable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -148,8 +149,17 @@ private:
     {
         std::sort(keys.begin(), keys.end(),
             [](const CommandKey *a, const CommandKey *b) { return a->position < b->position; });
-        for (const CommandKey *key : keys)
-            m_bar.addTool(nameOf(band), key->key, key->caption, key->toolTip, iconOf(key->icon));
+        for (const CommandKey *key : keys) {
+            QAction *tool
+                = m_bar.addTool(nameOf(band), key->key, key->caption, key->toolTip, iconOf(key->icon));
+            if (key->shortcut.isEmpty())
+                continue;
+            // The key works wherever the focus is in the window, while the tool is shown and on.
+            tool->setShortcut(key->shortcut);
+            tool->setToolTip(
+                QStringLiteral("%1 (%2)").arg(key->toolTip.isEmpty() ? key->caption : key->toolTip,
+                    key->shortcut.toString(QKeySequence::NativeText)));
+        }
         m_bar.toolBar(nameOf(band))->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 

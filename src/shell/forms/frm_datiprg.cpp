@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "shell/forms/projectbinding.h"
 
 #include <QCheckBox>
@@ -74,6 +75,10 @@ frm_datiprg::frm_datiprg(QWidget *parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
     Text1->setMinimumWidth(320);
+    // Tab follows the reading order, the closing button last.
+    platform::setTabChain(
+        { Text1, Text2, Text3, Check1, Command1[Registra], Command1[Modifica], Command2, Command1[Esci] });
+    platform::giveMnemonics(this);
 
     Data1->bind(Text1, QStringLiteral("NOME"));
     Data1->bind(Text2, QStringLiteral("INDIRIZZO"));

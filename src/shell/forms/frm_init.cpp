@@ -10,6 +10,7 @@
 #include "platform/ui/commandregistry.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "shell/commands/commandtable.h"
 #include "shell/commands/mainbars.h"
 #include "shell/forms/inizio.h"
@@ -29,6 +30,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace zav::shell {
 
 using engine::VAR_GBL;
@@ -44,6 +47,8 @@ frm_init::frm_init(QWidget *parent)
     setCentralWidget(m_mdiArea);
     // Every child window, however it was added, is watched when it is restored.
     m_mdiArea->viewport()->installEventFilter(this);
+    // Ctrl+Tab leaves a grid here as in every window; Ctrl+F6 goes from child window to child window.
+    platform::switchChildWindowsWithCtrlF6(m_mdiArea);
 
     m_bar = new platform::CommandBar(this);
     m_bar->setObjectName(QStringLiteral("Bar_main1"));
@@ -255,6 +260,7 @@ QMdiSubWindow *frm_init::showChild(QWidget *form)
             2 * border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + border);
         window->resize((formSize + frame).boundedTo(m_mdiArea->viewport()->size()));
     }
+    keepWithinArea(window);
     m_mdiArea->setActiveSubWindow(window);
     return window;
 }
@@ -366,6 +372,21 @@ void frm_init::keepContentSize(QMdiSubWindow *window) const
     const QSize needed = (content + frame).boundedTo(m_mdiArea->viewport()->size());
     if (window->width() < needed.width() || window->height() < needed.height())
         window->resize(window->size().expandedTo(needed));
+    keepWithinArea(window);
+}
+
+void frm_init::keepWithinArea(QMdiSubWindow *window) const
+{
+    // Wholly within the area: a window restored where the area had put it beside a maximised one,
+    // or opened larger than the area, would leave its frame's buttons and its right side out of reach.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    QRect placed(window->pos(), window->size().boundedTo(area));
+    placed.moveLeft(std::clamp(placed.left(), 0, area.width() - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), 0, area.height() - placed.height()));
+    if (placed != window->geometry())
+        window->setGeometry(placed);
 }
 
 void frm_init::esci()

@@ -117,6 +117,8 @@ private:
     /** A menu closed: the focus it leaves on the menu bar, or nowhere, goes back to the child
      * window in front (the one a command has just opened, or the one the menu was opened from). */
     void menuClosed();
+    /** @brief Moves and cuts a child window in its normal state to lie wholly within the area. */
+    void keepWithinArea(QMdiSubWindow *window) const;
     static BrowserFactory &browserFactory();
     void buildStatusBar();
     void buildPopupMenu();

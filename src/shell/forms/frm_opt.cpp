@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
+#include "platform/ui/keyboard.h"
 #include "shell/forms/projectbinding.h"
 
 #include <QCheckBox>
@@ -64,6 +65,7 @@ frm_opt::frm_opt(QWidget *parent)
     Data1->bind(Check3, QStringLiteral("CHK_TOTMQ"));
     Data1->bind(Check4, QStringLiteral("CHK_EXPRESS"));
 
+    platform::giveMnemonics(this);
     Form_Load();
 }
 

@@ -732,14 +732,17 @@ bool backup(const QString &folder, const QString &fileName)
         reportPathNotFound();
         return false;
     }
-    if (dialogs().msgBox(QStringLiteral("Inserire un dischetto da 1.44 Mb formattato e premere Ok "),
+    const QString home = floppyFolder();
+    if (dialogs().msgBox(QStringLiteral("La copia di sicurezza sarà scritta nella cartella personale:\n%1\n\n"
+                                        "Premere Ok per continuare.")
+                             .arg(QDir::toNativeSeparators(home)),
             MsgButtons::OkCancel, MsgIcon::Information, TitleCopia)
         != MsgResult::Ok)
         return false;
     // Let the box leave the screen before the work starts.
     QCoreApplication::processEvents();
 
-    const BackupOutcome outcome = backupArchive(archive, floppyFolder());
+    const BackupOutcome outcome = backupArchive(archive, home);
     if (outcome.succeeded) {
         QString text = QStringLiteral("Copia dell'archivio eseguita:\n%1")
                            .arg(QDir::toNativeSeparators(outcome.zipPath));
