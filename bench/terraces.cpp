@@ -14,6 +14,7 @@
 #include "platform/vb.h"
 #include "support/benchproject.h"
 #include "support/check.h"
+#include "support/inturns.h"
 #include "support/scripteddialogs.h"
 #include "terraces/frm_copia_dati.h"
 #include "terraces/frm_terrazze.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -389,33 +391,66 @@ void ricalcTotTer(benchmark::State &state)
 /**
  * The floor of "Ricalcola Totali": the same rooms read in one pass over the archive (they are all of
  * its rooms) and the four fields it writes written back as they are, room by room, in one transaction
- * with the same page cache, with no computation.
+ * with the same page cache, with no computation. Gives how many rooms it wrote.
  */
+int rewriteRoomsUnchanged(const QString &terraces)
+{
+    Database db = Database::open(terraces);
+    db.setPageCacheLimit(Database::BulkPageCacheKiB);
+    auto transaction = db.transaction();
+    std::vector<QVariantList> read;
+    db.prepare(QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, H_PIANO, VOLUME, rowid FROM SUP_COEFF_VOL "
+                              "NOT INDEXED WHERE CODICE IS ? ORDER BY rowid"))
+        .forEach({ QStringLiteral("T1") }, [&](const zav::platform::RowView &row) {
+            read.push_back({ row.field(0).toVariant(), row.field(1).toVariant(), row.field(2).toVariant(),
+                row.field(3).toVariant(), row.field(4).toVariant() });
+        });
+    auto update = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
+                                            "H_PIANO = ?, VOLUME = ? WHERE rowid = ?"));
+    for (const QVariantList &values : read)
+        update.exec(values);
+    transaction.commit();
+    return int(read.size());
+}
+
 void ricalcTotTerFloor(benchmark::State &state)
 {
     const zav::platform::vb::DecimalSeparatorScope comma(u',');
     QTemporaryDir dir;
     const int rooms = int(state.range(0));
     const QString terraces = makeTerraceRooms(dir, rooms);
-    for (auto _ : state) {
-        Database db = Database::open(terraces);
-        db.setPageCacheLimit(Database::BulkPageCacheKiB);
-        auto transaction = db.transaction();
-        std::vector<QVariantList> read;
-        db.prepare(QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, H_PIANO, VOLUME, rowid FROM SUP_COEFF_VOL "
-                                  "NOT INDEXED WHERE CODICE IS ? ORDER BY rowid"))
-            .forEach({ QStringLiteral("T1") }, [&](const zav::platform::RowView &row) {
-                read.push_back({ row.field(0).toVariant(), row.field(1).toVariant(), row.field(2).toVariant(),
-                    row.field(3).toVariant(), row.field(4).toVariant() });
-            });
-        auto update = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
-                                                "H_PIANO = ?, VOLUME = ? WHERE rowid = ?"));
-        for (const QVariantList &values : read)
-            update.exec(values);
-        transaction.commit();
-        ZAV_BENCH_CHECK(state, int(read.size()) == rooms, "not every room was written");
-    }
+    for (auto _ : state)
+        ZAV_BENCH_CHECK(state, rewriteRoomsUnchanged(terraces) == rooms, "not every room was written");
     state.SetComplexityN(rooms);
+}
+
+/**
+ * "Ricalcola Totali" through the form, with its progress window, and its floor, timed in turns on the
+ * same archive (both rewrite the same rooms: after the first run, which is not timed, with the same
+ * values). Reports the medians of both times and of their ratio.
+ */
+void ricalcTotTerOverFloor(benchmark::State &state)
+{
+    const int units = int(state.range(0));
+    const Archives archives(Archives::For::Thousandths, units);
+    zav::engine::VAR_GBL.init_operatori();
+    zav::engine::VAR_GBL.init_precedenze();
+    zav::platform::ScriptedDialogs boxes;
+    zav::terraces::frm_terrazze *form = openTerraceForm(archives.project, archives.terraces);
+    bool ended = true;
+    const auto ricalcola = [&] {
+        form->Command1_Click(11);
+        QApplication::processEvents();
+        ended = ended && boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") };
+    };
+    boxes.clear();
+    ricalcola();
+    int written = units * roomsPerUnit;
+    zav::bench::timeInTurns(state, { [&] { boxes.clear(); }, ricalcola },
+        { {}, [&] { written = std::min(written, rewriteRoomsUnchanged(archives.terraces)); } });
+    closeTerraceForm();
+    ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed");
+    ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
 }
 
 BENCHMARK(calcMilTer)->Apply(unitCounts);
@@ -433,5 +468,11 @@ void roomCounts(benchmark::internal::Benchmark *b)
 BENCHMARK(ricalcTotTer)->Apply(roomCounts);
 BENCHMARK(ricalcTotTerFloor)->Apply(roomCounts);
 BENCHMARK(ricalcTotTerForm)->Apply(formUnitCounts);
+BENCHMARK(ricalcTotTerOverFloor)
+    ->Args({ 1000 })
+    ->Args({ 10000 })
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
