@@ -288,15 +288,15 @@ void GlobalRecalculation::run()
         return;
     }
 
+    // The window shows everything it starts with from its first drawing, and is drawn once for it.
     const int unitCount = int(m_units.size());
     m_progress.setMaximum(unitCount);
     m_progress.setTotal(QStringLiteral("su ") + QString::number(unitCount));
-    m_progress.show();
     m_progress.setCountersVisible(true);
     m_progress.setDone(QStringLiteral("0"));
-    m_progress.refresh();
     m_progress.setValue(1);
     m_progress.setTask(QStringLiteral("Ricalcolo Globale Sup. Coeff e Vol."));
+    m_progress.show();
 
     // The height in force is shared: it runs on from the last operation and is left to the next.
     Recalculation calculation(*this, m_heating, m_state.altezza_piano);
