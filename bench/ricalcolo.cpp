@@ -880,7 +880,10 @@ void thousandths(sqlite3 *db)
     }
 }
 
-void run(const QString &path)
+// The floor's work in one transaction, or, when `commitBetween`, committed after the recalculation and
+// begun again for the thousandths, as the program must: it stores the recalculation before it says
+// it has ended and offers the thousandths.
+void run(const QString &path, bool commitBetween = false)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -890,6 +893,10 @@ void run(const QString &path)
         exec(db, "PRAGMA cache_size = -65536");
         exec(db, "BEGIN");
         recalculation(db);
+        if (commitBetween) {
+            exec(db, "COMMIT");
+            exec(db, "BEGIN");
+        }
         thousandths(db);
         exec(db, "COMMIT");
     } catch (...) {
@@ -925,7 +932,8 @@ void ProgramOverFloor(benchmark::State &state)
     VAR_GBL.reset();
     zav::engine::ui::AttesaProgress attesa;
     // The second argument says whether the progress window is attached (1, as the user sees the run)
-    // or not (0, to tell the window's share).
+    // or not (0, to tell the window's share); the third, whether the floor does its work in one
+    // transaction (1) or in two, as the program (2), to tell the second commit's share.
     if (state.range(1) != 0)
         zav::platform::setProgress(&attesa);
     zav::platform::ScriptedDialogs dialogs;
@@ -950,7 +958,7 @@ void ProgramOverFloor(benchmark::State &state)
                                       floorPath = Projects::instance().freshCopy(
                                           units, Layout::Mixed, QStringLiteral("FLOOR.CDB"));
                                   },
-        [&] { direct::run(floorPath); } };
+        [&] { direct::run(floorPath, state.range(2) == 2); } };
     zav::bench::timeInTurns(state, program, floor);
     zav::platform::setProgress(nullptr);
     ZAV_BENCH_CHECK(state, ended, "the recalculation or the thousandths did not end normally");
@@ -960,13 +968,14 @@ void ProgramOverFloor(benchmark::State &state)
 }
 
 BENCHMARK(ProgramOverFloor)
-    ->Args({ 1000, 1 })
-    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1, 1 })
+    ->Args({ 1000, 0, 1 })
+    ->Args({ 1000, 1, 2 })
     ->Iterations(21)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramOverFloor)
-    ->Args({ 10000, 1 })
+    ->Args({ 10000, 1, 1 })
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

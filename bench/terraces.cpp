@@ -345,27 +345,43 @@ void calcMilTerForm(benchmark::State &state)
     state.SetComplexityN(units);
 }
 
-/** "Ricalcola Totali" of the terrace form, with its progress window, until the unit's rooms show again. */
+/** The terrace form open on table "T1" of N units of ten rooms, for "Ricalcola Totali". */
+struct RicalcolaThroughTheForm
+{
+    explicit RicalcolaThroughTheForm(int units)
+        : archives(Archives::For::Thousandths, units)
+    {
+        VAR_GBL.init_operatori();
+        VAR_GBL.init_precedenze();
+        form = openTerraceForm(archives.project, archives.terraces);
+    }
+    ~RicalcolaThroughTheForm() { closeTerraceForm(); }
+    RicalcolaThroughTheForm(const RicalcolaThroughTheForm &) = delete;
+    RicalcolaThroughTheForm &operator=(const RicalcolaThroughTheForm &) = delete;
+
+    /** "Ricalcola Totali", with its progress window, until the unit's rooms show again; whether it
+     * ended as it should. */
+    bool click()
+    {
+        boxes.clear();
+        form->Command1_Click(11);
+        QApplication::processEvents();
+        return boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") };
+    }
+
+    const Archives archives;
+    zav::platform::ScriptedDialogs boxes;
+    zav::terraces::frm_terrazze *form = nullptr;
+};
+
 void ricalcTotTerForm(benchmark::State &state)
 {
     const int units = int(state.range(0));
-    const Archives archives(Archives::For::Thousandths, units);
-    zav::engine::VAR_GBL.init_operatori();
-    zav::engine::VAR_GBL.init_precedenze();
-    zav::platform::ScriptedDialogs boxes;
-    zav::terraces::frm_terrazze *form = openTerraceForm(archives.project, archives.terraces);
-    for (auto _ : state) {
-        state.PauseTiming();
-        boxes.clear();
-        state.ResumeTiming();
-        form->Command1_Click(11);
-        QApplication::processEvents();
-        state.PauseTiming();
-        ZAV_BENCH_CHECK(state, boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") },
-            "the rooms were not all recomputed");
-        state.ResumeTiming();
+    {
+        RicalcolaThroughTheForm ricalcola(units);
+        for (auto _ : state)
+            ZAV_BENCH_CHECK(state, ricalcola.click(), "the rooms were not all recomputed");
     }
-    closeTerraceForm();
     state.SetComplexityN(units);
 }
 
@@ -432,23 +448,14 @@ void ricalcTotTerFloor(benchmark::State &state)
 void ricalcTotTerOverFloor(benchmark::State &state)
 {
     const int units = int(state.range(0));
-    const Archives archives(Archives::For::Thousandths, units);
-    zav::engine::VAR_GBL.init_operatori();
-    zav::engine::VAR_GBL.init_precedenze();
-    zav::platform::ScriptedDialogs boxes;
-    zav::terraces::frm_terrazze *form = openTerraceForm(archives.project, archives.terraces);
     bool ended = true;
-    const auto ricalcola = [&] {
-        form->Command1_Click(11);
-        QApplication::processEvents();
-        ended = ended && boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") };
-    };
-    boxes.clear();
-    ricalcola();
     int written = units * roomsPerUnit;
-    zav::bench::timeInTurns(state, { [&] { boxes.clear(); }, ricalcola },
-        { {}, [&] { written = std::min(written, rewriteRoomsUnchanged(archives.terraces)); } });
-    closeTerraceForm();
+    {
+        RicalcolaThroughTheForm ricalcola(units);
+        ricalcola.click();
+        zav::bench::timeInTurns(state, { {}, [&] { ended = ricalcola.click() && ended; } },
+            { {}, [&] { written = std::min(written, rewriteRoomsUnchanged(ricalcola.archives.terraces)); } });
+    }
     ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed");
     ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
 }
