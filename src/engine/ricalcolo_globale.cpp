@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "platform/vb.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -107,7 +108,16 @@ public:
 
     std::optional<double> evaluate(const QString &expression) override
     {
-        return m_state.valuta_espressione(expression);
+        // An expression met before gives the value it gave then, as the evaluator depends on its text
+        // alone; rooms repeat their window and radiant expressions. One that gave no value is
+        // evaluated again, so that the evaluator says why again.
+        const auto found = m_values.constFind(expression);
+        if (found != m_values.constEnd())
+            return *found;
+        const std::optional<double> value = m_state.valuta_espressione(expression);
+        if (value && m_values.size() < MaxValuesKept)
+            m_values.insert(expression, *value);
+        return value;
     }
     void nonFinite() override;
 
@@ -140,6 +150,8 @@ private:
     Recalculation::Heating m_heating;
     std::optional<QString> m_writeFailure; ///< why the first failed write failed; the run then ends
     bool m_nonFiniteReported = false;
+    static constexpr qsizetype MaxValuesKept = 4096;
+    QHash<QString, double> m_values; ///< the value of each expression evaluated so far, up to a bound
 };
 
 bool GlobalRecalculation::open()

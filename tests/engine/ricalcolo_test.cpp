@@ -234,6 +234,49 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, RecalculationTest, ::testing::Values(QC
         return info.param == u',' ? std::string("Comma") : std::string("Point");
     });
 
+// A room whose expression another room had gets the value it gave there, and only that one: a
+// neighbouring text has its own value, blanks around an expression do not count, and an expression
+// that cannot be evaluated is told about at each room that has it.
+TEST(Recalculation, RoomsSharingAnExpressionGetItsValueAndAFailingOneIsToldEachTime)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    Project p;
+    p.header(false, false, false);
+    p.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 1, 3.0);
+    const struct
+    {
+        const char *expression;
+        QVariant mq;
+    } rooms[] = {
+        { "2*3", QStringLiteral("6,0") },
+        { "2*3.5", QStringLiteral("7,0") },
+        { "SQR(-4)", QString() },
+        { "2*3", QStringLiteral("6,0") },
+        { " 2*3 ", QStringLiteral("6,0") },
+        { "2*35", QStringLiteral("70,0") },
+        { "SQR(-4)", QString() },
+        { "sqr(16)", QStringLiteral("4,0") },
+    };
+    QList<qint64> rowids;
+    for (const auto &r : rooms)
+        rowids << p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
+            { { "ESPRESSIONE", QString::fromLatin1(r.expression) } });
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::Ok);
+    dialogs.answer(MsgResult::Ok);
+    dialogs.answer(MsgResult::Ok);
+    dialogs.answer(MsgResult::No);
+    VAR_GBL.ricalcolo_globale();
+
+    const QString invalid = QStringLiteral("Chiamata di routine o argomento non validi.");
+    EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, invalid, invalid, kDone, kOffer }));
+    for (int i = 0; i < rowids.size(); ++i) {
+        SCOPED_TRACE(rooms[i].expression);
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rowids.at(i), "MQ"), rooms[i].mq);
+    }
+}
+
 // Each heating criterion adds on its own: a heated room of 10 m² at height 2 with a radiant surface
 // of 3 adds 20 to the heated volume and 3 to the radiant surface per criterion that asks for it. A
 // room marked "s" in lower case is not heated.
