@@ -5,6 +5,7 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
+#include "engine/expressionvalues.h"
 #include "engine/messagetitles.h"
 #include "engine/recalculation.h"
 #include "engine/roomtable.h"
@@ -14,7 +15,6 @@
 #include "platform/progress.h"
 #include "platform/vb.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -108,16 +108,9 @@ public:
 
     std::optional<double> evaluate(const QString &expression) override
     {
-        // An expression met before gives the value it gave then, as the evaluator depends on its text
-        // alone; rooms repeat their window and radiant expressions. One that gave no value is
-        // evaluated again, so that the evaluator says why again.
-        const auto found = m_values.constFind(expression);
-        if (found != m_values.constEnd())
-            return *found;
-        const std::optional<double> value = m_state.valuta_espressione(expression);
-        if (value && m_values.size() < MaxValuesKept)
-            m_values.insert(expression, *value);
-        return value;
+        // Rooms repeat their window and radiant expressions.
+        return m_values.value(
+            expression, [this](const QString &text) { return m_state.valuta_espressione(text); });
     }
     void nonFinite() override;
 
@@ -150,8 +143,7 @@ private:
     Recalculation::Heating m_heating;
     std::optional<QString> m_writeFailure; ///< why the first failed write failed; the run then ends
     bool m_nonFiniteReported = false;
-    static constexpr qsizetype MaxValuesKept = 4096;
-    QHash<QString, double> m_values; ///< the value of each expression evaluated so far, up to a bound
+    ExpressionValues m_values;
 };
 
 bool GlobalRecalculation::open()

@@ -24,9 +24,11 @@ std::optional<double> numberOf(const QVariant &value)
     return vb::CDbl(textOf(value));
 }
 
+} // namespace
+
 // The program's evaluator. Its numbers take the point, the comma being a grouping mark there ("4,5"
 // would read 4): an expression with a comma gets no value, and the user is told how to write it.
-std::optional<double> programValue(const QString &expression)
+std::optional<double> TerraceRoom::programValue(const QString &expression)
 {
     if (expression.contains(u',')) {
         platform::dialogs().msgBox(
@@ -38,8 +40,6 @@ std::optional<double> programValue(const QString &expression)
     }
     return engine::VAR_GBL.valuta_espressione(expression);
 }
-
-} // namespace
 
 const QStringList &TerraceRoom::fields()
 {

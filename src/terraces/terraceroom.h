@@ -82,6 +82,8 @@ public:
      * there, with a message, since the expressions write their decimals with the point.
      */
     static Outcome compute(TerraceRoomValues &room, Scope scope, const Evaluator &evaluate = {});
+    /** @brief The program's evaluator, the one compute() takes when it is given none. */
+    static std::optional<double> programValue(const QString &expression);
     /** @brief The same computation on a room held by position. */
     static Outcome compute(TerraceRoomFields &room, Scope scope, const Evaluator &evaluate = {});
     /** @brief The names of the fields of TerraceRoomFields, in its order. */

@@ -1,5 +1,6 @@
 #include "terraces/terracetotals.h"
 
+#include "engine/expressionvalues.h"
 #include "platform/db.h"
 #include "platform/progress.h"
 #include "platform/ui/datasource.h"
@@ -200,6 +201,12 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
     // One record for every room, its fields by position, replaced room after room. Only the fields
     // a computation reads are read: every field it writes is written, whatever it held.
     TerraceRoomFields room;
+    // Rooms repeat their expressions.
+    engine::ExpressionValues values;
+    const TerraceRoom::Evaluator plain
+        = evaluate ? evaluate : TerraceRoom::Evaluator(TerraceRoom::programValue);
+    const TerraceRoom::Evaluator evaluateOnce
+        = [&](const QString &expression) { return values.value(expression, plain); };
     const QStringList read = fields.mid(0, F::MQ) << fields.at(F::H_PIANO);
     db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
                    .arg(read.join(QStringLiteral(", ")), terracearchive::roomsOfTableSource(db, code)))
@@ -208,7 +215,7 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
                 room.values[size_t(i)] = row.field(i + 1).toVariant();
             room[F::H_PIANO] = row.field(F::MQ + 1).toVariant();
             const TerraceRoom::Outcome outcome
-                = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluate);
+                = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluateOnce);
             recount.nonFinite = recount.nonFinite || outcome.nonFinite;
             if (!outcome.ok()) {
                 // Never a value left from before, nor another room's.
