@@ -262,11 +262,10 @@ TEST(Recalculation, RoomsSharingAnExpressionGetItsValueAndAFailingOneIsToldEachT
         rowids << p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
             { { "ESPRESSIONE", QString::fromLatin1(r.expression) } });
     ScriptedDialogs dialogs;
-    dialogs.answer(MsgResult::Yes);
-    dialogs.answer(MsgResult::Ok);
-    dialogs.answer(MsgResult::Ok);
-    dialogs.answer(MsgResult::Ok);
-    dialogs.answer(MsgResult::No);
+    // Yes to the question, OK to the two messages and to the closing one, No to the offer.
+    for (const MsgResult answer :
+        { MsgResult::Yes, MsgResult::Ok, MsgResult::Ok, MsgResult::Ok, MsgResult::No })
+        dialogs.answer(answer);
     VAR_GBL.ricalcolo_globale();
 
     const QString invalid = QStringLiteral("Chiamata di routine o argomento non validi.");
