@@ -14,6 +14,7 @@
 #include "platform/vb.h"
 #include "support/check.h"
 #include "support/comparison.h"
+#include "support/inturns.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -29,8 +30,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -149,9 +151,9 @@ public:
     }
 
     /** A fresh copy of a project, written through to the disk so that no timed sync pays for it. */
-    QString freshCopy(int units, Layout layout)
+    QString freshCopy(int units, Layout layout, const QString &name = QStringLiteral("RUN.CDB"))
     {
-        const QString path = m_dir.filePath(QStringLiteral("RUN.CDB"));
+        const QString path = m_dir.filePath(name);
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
         if (!QFile::copy(master(units, layout), path))
@@ -177,6 +179,34 @@ bool tablesFilled(const QString &path, int units)
             = db.query(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).value(0, 0);
         if (count.toInt() != units)
             return false;
+    }
+    return true;
+}
+
+// Whether two runs left the same rooms, unit totals and general thousandths, value for value (the
+// other thousandths tables are only counted: the floor writes them in its own order).
+bool sameResults(const QString &one, const QString &other)
+{
+    Database a = Database::open(one);
+    Database b = Database::open(other);
+    for (const char *sql : { "SELECT MQ, TOT_COEF, H_PIANO, TOT_VOL, TOT_ESPRES_RAD, MQ_FINESTRA FROM "
+                             "ESPRESSIONI ORDER BY rowid",
+             "SELECT TOT_SUP, TOT_VOL, TOT_VOL_RISC, TOT_RAD_RISC FROM CODIF_PIANI ORDER BY rowid",
+             "SELECT * FROM MILLESIMI ORDER BY rowid" }) {
+        const zav::platform::Recordset x = a.query(QString::fromLatin1(sql));
+        const zav::platform::Recordset y = b.query(QString::fromLatin1(sql));
+        if (x.recordCount() != y.recordCount() || x.fieldCount() != y.fieldCount())
+            return false;
+        for (int row = 0; row < x.recordCount(); ++row) {
+            for (int field = 0; field < x.fieldCount(); ++field) {
+                if (x.value(row, field) != y.value(row, field)) {
+                    std::fprintf(stderr, "%s: row %d, field %d: %s / %s\n", sql, row, field,
+                        qPrintable(x.value(row, field).toString()),
+                        qPrintable(y.value(row, field).toString()));
+                    return false;
+                }
+            }
+        }
     }
     return true;
 }
@@ -274,35 +304,118 @@ std::string column(sqlite3_stmt *s, int i)
     return text ? std::string(text, size_t(sqlite3_column_bytes(s, i))) : std::string();
 }
 
-// A number held as text with the decimal comma (grouping points skipped); NaN when it is none.
-double readNumber(const std::string &text)
+// The powers of ten a double holds exactly.
+constexpr double exactPowers[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+    1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+// Reads plain decimal digits with at most one `mark` ("12", "4.20") from `p`, moving it past them:
+// up to fifteen digits the value is their whole number over a power of ten, which one correctly
+// rounded division gives exactly as strtod would. False, with `p` as it was, for anything longer
+// or with an exponent, left to strtod.
+bool readPlain(const char *&p, char mark, double &value)
 {
-    if (text.empty())
-        return NAN;
-    char buffer[64];
-    size_t n = 0;
-    for (char c : text) {
-        if (c == '.')
-            continue;
-        if (n + 1 >= sizeof(buffer))
-            return NAN;
-        buffer[n++] = c == ',' ? '.' : c;
+    const char *q = p;
+    uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (;; ++q) {
+        if (*q >= '0' && *q <= '9') {
+            digits = digits * 10 + uint64_t(*q - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*q == mark && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
     }
-    buffer[n] = 0;
-    char *end = nullptr;
-    const double value = std::strtod(buffer, &end);
-    return end == buffer + n ? value : NAN;
+    if (count == 0 || count > 15 || *q == 'e' || *q == 'E')
+        return false;
+    value = double(digits) / exactPowers[std::max(decimals, 0)];
+    p = q;
+    return true;
 }
 
-// Writes a number with one to `decimals` decimals and the decimal comma; returns the length.
-int formatNumber(char *out, double value, int decimals)
+// Writes a number with one to `decimals` decimals and the decimal comma, as the program's patterns
+// write it: halves rounded away from zero on the number's 15-significant-digit decimal form, no sign
+// on a negative number that rounds to zero, nothing for a value that is not finite. Returns the length.
+template<size_t N> int formatNumber(char (&out)[N], double value, int decimals)
 {
-    int n = std::snprintf(out, 48, "%.*f", decimals, value);
-    while (n > 0 && out[n - 1] == '0' && out[n - 2] != '.')
-        --n;
+    out[0] = 0;
+    if (!std::isfinite(value))
+        return 0;
+    // Away from a half, the digits are those of the scaled value rounded.
+    const double scaled = std::fabs(value) * exactPowers[decimals];
+    const double whole = std::floor(scaled);
+    if (scaled < 1e14 && std::fabs(scaled - whole - 0.5) > 1e-6) {
+        auto kept = uint64_t(whole) + (scaled - whole > 0.5 ? 1 : 0);
+        char reversed[24];
+        int count = 0;
+        for (; count <= decimals || kept > 0; kept /= 10)
+            reversed[count++] = char('0' + kept % 10);
+        int n = 0;
+        bool zero = true;
+        for (int i = 0; i < count; ++i)
+            zero = zero && reversed[i] == '0';
+        if (value < 0 && !zero)
+            out[n++] = '-';
+        for (int i = count - 1; i >= decimals; --i)
+            out[n++] = reversed[i];
+        out[n++] = ',';
+        int last = 0;
+        while (last < decimals - 1 && reversed[last] == '0')
+            ++last;
+        for (int i = decimals - 1; i >= last; --i)
+            out[n++] = reversed[i];
+        out[n] = 0;
+        return n;
+    }
+    char form[40];
+    std::snprintf(form, sizeof form, "%.14e", std::fabs(value));
+    char digits[15];
+    digits[0] = form[0];
+    std::memcpy(digits + 1, form + 2, 14);
+    const int exponent = std::atoi(form + 17);
+    // The digits kept, those down to the last decimal, the first of them weighing 10^exponent.
+    char kept[48];
+    int count = exponent + decimals + 1;
+    bool up = false;
+    if (count <= 0 || count > 40) {
+        up = count == 0 && digits[0] >= '5';
+        count = 0;
+    } else {
+        for (int i = 0; i < count; ++i)
+            kept[i] = i < 15 ? digits[i] : '0';
+        up = count < 15 && digits[count] >= '5';
+    }
+    // At least one integer digit before the decimals (and one more for a carry).
+    int lead = std::max(decimals + 2 - count, 1);
+    std::memmove(kept + lead, kept, size_t(count));
+    std::memset(kept, '0', size_t(lead));
+    count += lead;
+    for (int i = count - 1; up && i >= 0; --i) {
+        up = kept[i] == '9';
+        kept[i] = up ? '0' : char(kept[i] + 1);
+    }
+    int first = 0;
+    while (first < count - decimals - 1 && kept[first] == '0')
+        ++first;
+    bool zero = true;
+    for (int i = first; i < count; ++i)
+        zero = zero && kept[i] == '0';
+    int n = 0;
+    if (value < 0 && !zero)
+        out[n++] = '-';
+    for (int i = first; i < count - decimals; ++i)
+        out[n++] = kept[i];
+    out[n++] = ',';
+    int last = count;
+    while (last > count - decimals + 1 && kept[last - 1] == '0')
+        --last;
+    for (int i = count - decimals; i < last; ++i)
+        out[n++] = kept[i];
     out[n] = 0;
-    if (char *point = std::strchr(out, '.'))
-        *point = ',';
     return n;
 }
 
@@ -355,7 +468,7 @@ struct Parser
             return op == '-' ? -value : value;
         }
         static const char *names[] = { "SIN", "COS", "LOG", "EXP", "SQR" };
-        for (int f = 0; f < 5; ++f) {
+        for (int f = 0; f < 5 && std::isalpha(static_cast<unsigned char>(*p)); ++f) {
             if (strncasecmp(p, names[f], 3) == 0) {
                 p += 3;
                 const double x = unary();
@@ -383,8 +496,11 @@ struct Parser
                 ++p;
             return value;
         }
+        double value = 0;
+        if (readPlain(p, '.', value))
+            return value;
         char *end = nullptr;
-        const double value = std::strtod(p, &end);
+        value = std::strtod(p, &end);
         if (end == p)
             ok = false;
         p = end;
@@ -393,33 +509,81 @@ struct Parser
 };
 
 // The value of an expression, NaN when it cannot be evaluated.
-double evaluate(const std::string &text)
+double evaluate(const char *text)
 {
-    Parser parser { text.c_str() };
+    Parser parser { text };
     const double value = parser.expression();
     parser.blanks();
     return parser.ok && *parser.p == 0 ? value : NAN;
 }
 
-struct Room
+// A text of a row, as a view of the statement's bytes until its next step.
+std::string_view view(sqlite3_stmt *s, int i)
 {
-    sqlite3_int64 rowid;
-    std::string expression, radiant, window, mq, height, volume, radiantSurface, windowArea;
-    double coef[8];
-    bool heated;
-};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(s, i))) : std::string_view();
+}
 
-std::string lower(std::string text)
+// A number held as text with the decimal comma (grouping points skipped); NaN when it is none.
+double readNumber(std::string_view text)
 {
-    for (char &c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    if (text.empty() || text.size() >= 64)
+        return NAN;
+    if (text.find('.') == std::string_view::npos) {
+        char plain[64];
+        std::memcpy(plain, text.data(), text.size());
+        plain[text.size()] = 0;
+        const char *p = plain;
+        double value = 0;
+        if (readPlain(p, ',', value))
+            return *p == 0 ? value : NAN;
+    }
+    char buffer[64];
+    size_t n = 0;
+    for (char c : text) {
+        if (c != '.')
+            buffer[n++] = c == ',' ? '.' : c;
+    }
+    buffer[n] = 0;
+    char *end = nullptr;
+    const double value = std::strtod(buffer, &end);
+    return end == buffer + n ? value : NAN;
+}
+
+// The key of a unit's rooms: owner and stair without regard to case, building and unit number.
+void appendKey(std::string &key, std::string_view owner, std::string_view building, std::string_view stair,
+    std::string_view interno)
+{
+    key.clear();
+    for (char c : owner)
+        key += char(std::tolower(static_cast<unsigned char>(c)));
+    key += '\x1f';
+    key += building;
+    key += '\x1f';
+    for (char c : stair)
+        key += char(std::tolower(static_cast<unsigned char>(c)));
+    key += '\x1f';
+    key += interno;
 }
 
 void bindText(sqlite3_stmt *s, int i, const char *text, int n)
 {
     sqlite3_bind_text(s, i, text, n, SQLITE_TRANSIENT);
 }
+
+/** A room as read: its texts as offsets into one buffer, its new values in fixed fields. */
+struct Room
+{
+    sqlite3_int64 rowid;
+    uint32_t expression, radiant, window, height; // offsets of NUL-ended texts in the buffer
+    uint32_t next = UINT32_MAX; // the unit's next room
+    double coef[8];
+    bool heated;
+    bool heightNull; // H_PIANO is Null
+    bool computed = false;
+    bool heightKept = false; // a height of 0 is taken as 1 and H_PIANO is left as it is
+    char mq[24], weighted[24], h[24], volume[24], radiantSurface[24], windowArea[24];
+};
 
 void recalculation(sqlite3 *db)
 {
@@ -432,109 +596,109 @@ void recalculation(sqlite3 *db)
             byHalf = sqlite3_column_int(s.get(), 2) != 0;
         }
     }
+    std::string key;
     struct Unit
     {
         sqlite3_int64 rowid;
-        std::string key;
+        uint32_t firstRoom = UINT32_MAX, lastRoom = UINT32_MAX;
     };
     std::vector<Unit> units;
+    std::unordered_map<std::string, uint32_t> unitOfKey;
     {
-        Stmt s = prepare(db,
-            "SELECT rowid, NUM_PAL, SCALA, PROPRIETARIO, HPIANO, INTERNO FROM CODIF_PIANI ORDER BY rowid");
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
-            units.push_back({ sqlite3_column_int64(s.get(), 0),
-                lower(column(s.get(), 3)) + '\x1f' + column(s.get(), 1) + '\x1f' + lower(column(s.get(), 2))
-                    + '\x1f' + column(s.get(), 5) });
+        Stmt s = prepare(
+            db, "SELECT rowid, NUM_PAL, SCALA, PROPRIETARIO, INTERNO FROM CODIF_PIANI ORDER BY rowid");
+        sqlite3_stmt *r = s.get();
+        while (sqlite3_step(r) == SQLITE_ROW) {
+            appendKey(key, view(r, 3), view(r, 1), view(r, 2), view(r, 4));
+            unitOfKey.emplace(key, uint32_t(units.size()));
+            units.push_back({ sqlite3_column_int64(r, 0) });
         }
     }
+    // Every room in one pass, chained to its unit.
     std::vector<Room> rooms;
-    std::unordered_map<std::string, std::vector<int>> roomsOfUnit;
+    std::string texts;
+    const auto keep = [&texts](std::string_view text) {
+        const auto at = uint32_t(texts.size());
+        texts.append(text);
+        texts += '\0';
+        return at;
+    };
     {
         Stmt s = prepare(db,
-            "SELECT rowid, NOME_CONDOMINO, PALAZ, SCALA, INTERNO, ESPRESSIONE, MQ, COEF1, COEF2, COEF3, "
-            "COEF4, "
-            "COEF5, COEF6, COEF7, COEF8, H_PIANO, TOT_VOL, OPT_RISC, ESPRES_RAD, TOT_ESPRES_RAD, "
-            "SUP_FINESTRA, "
-            "MQ_FINESTRA FROM ESPRESSIONI ORDER BY rowid");
-        while (sqlite3_step(s.get()) == SQLITE_ROW) {
-            sqlite3_stmt *r = s.get();
-            Room room;
+            "SELECT rowid, NOME_CONDOMINO, PALAZ, SCALA, INTERNO, ESPRESSIONE, COEF1, COEF2, COEF3, COEF4, "
+            "COEF5, COEF6, COEF7, COEF8, H_PIANO, OPT_RISC, ESPRES_RAD, SUP_FINESTRA FROM ESPRESSIONI "
+            "ORDER BY rowid");
+        sqlite3_stmt *r = s.get();
+        while (sqlite3_step(r) == SQLITE_ROW) {
+            Room &room = rooms.emplace_back();
             room.rowid = sqlite3_column_int64(r, 0);
-            room.expression = column(r, 5);
-            room.mq = column(r, 6);
+            room.expression = keep(view(r, 5));
             for (int k = 0; k < 8; ++k) {
-                const std::string c = column(r, 7 + k);
+                const std::string_view c = view(r, 6 + k);
                 room.coef[k] = c.empty() ? 1.0 : readNumber(c);
             }
-            room.height = column(r, 15);
-            room.volume = column(r, 16);
-            room.heated = column(r, 17) == "S";
-            room.radiant = column(r, 18);
-            room.radiantSurface = column(r, 19);
-            room.window = column(r, 20);
-            room.windowArea = column(r, 21);
-            roomsOfUnit[lower(column(r, 1)) + '\x1f' + column(r, 2) + '\x1f' + lower(column(r, 3)) + '\x1f'
-                + column(r, 4)]
-                .push_back(int(rooms.size()));
-            rooms.push_back(std::move(room));
+            room.height = keep(view(r, 14));
+            room.heightNull = sqlite3_column_type(r, 14) == SQLITE_NULL;
+            room.heated = view(r, 15) == "S";
+            room.radiant = keep(view(r, 16));
+            room.window = keep(view(r, 17));
+            appendKey(key, view(r, 1), view(r, 2), view(r, 3), view(r, 4));
+            const auto found = unitOfKey.find(key);
+            if (found == unitOfKey.end())
+                continue;
+            Unit &unit = units[found->second];
+            const auto index = uint32_t(rooms.size() - 1);
+            if (unit.lastRoom == UINT32_MAX)
+                unit.firstRoom = index;
+            else
+                rooms[unit.lastRoom].next = index;
+            unit.lastRoom = index;
         }
     }
 
-    Stmt storeRoom = prepare(db,
-        "UPDATE ESPRESSIONI SET MQ = ?, TOT_COEF = ?, H_PIANO = ?, TOT_VOL = ?, TOT_ESPRES_RAD = ?, "
-        "MQ_FINESTRA = ? WHERE rowid = ?");
+    // Unit by unit, each room's values kept with it; the units' totals written as they come.
     Stmt storeUnit = prepare(db,
         "UPDATE CODIF_PIANI SET TOT_SUP = ?, TOT_VOL = ?, TOT_VOL_RISC = ?, TOT_RAD_RISC = ? WHERE rowid = "
         "?");
     double height = 0.0;
-    char mq[48], weighted[48], h[48], volume[48], radiant[48], window[48], total[48];
+    char total[48];
     for (const Unit &unit : units) {
-        const auto found = roomsOfUnit.find(unit.key);
-        if (found == roomsOfUnit.end())
+        if (unit.firstRoom == UINT32_MAX)
             throw std::runtime_error("a unit without rooms");
         double weightedSum = 0, volumeSum = 0, heatedSum = 0;
         float radiantSum = 0;
-        for (int index : found->second) {
-            Room &room = rooms[size_t(index)];
-            const double surface = evaluate(room.expression);
-            formatNumber(mq, surface, 3);
-            const double radiantValue = evaluate(room.radiant);
-            formatNumber(radiant, radiantValue, 3);
-            const double windowValue = evaluate(room.window);
-            formatNumber(window, windowValue, 3);
-            const double surfaceRead = readNumber(mq);
+        for (uint32_t index = unit.firstRoom; index != UINT32_MAX; index = rooms[index].next) {
+            Room &room = rooms[index];
+            room.computed = true;
+            const double surface = evaluate(texts.data() + room.expression);
+            formatNumber(room.mq, surface, 3);
+            formatNumber(room.radiantSurface, evaluate(texts.data() + room.radiant), 3);
+            formatNumber(room.windowArea, evaluate(texts.data() + room.window), 3);
+            const double surfaceRead = readNumber(room.mq);
             double product = surfaceRead;
             for (double c : room.coef)
                 product *= c;
-            formatNumber(weighted, product, 4);
-            const double weightedRead = readNumber(weighted);
+            formatNumber(room.weighted, product, 4);
+            const double weightedRead = readNumber(room.weighted);
             weightedSum += weightedRead;
-            const double heightRead = readNumber(room.height);
+            const double heightRead = readNumber(texts.data() + room.height);
             if (!std::isnan(heightRead))
                 height = heightRead;
+            room.heightKept = height == 0;
             if (height == 0)
                 height = 1;
-            std::snprintf(h, sizeof(h), "%.15g", height);
-            if (char *point = std::strchr(h, '.'))
+            std::snprintf(room.h, sizeof(room.h), "%.15g", height);
+            if (char *point = std::strchr(room.h, '.'))
                 *point = ',';
-            formatNumber(volume, weightedRead * height, 3);
-            const double volumeRead = readNumber(volume);
+            formatNumber(room.volume, weightedRead * height, 3);
+            const double volumeRead = readNumber(room.volume);
             if (room.heated) {
                 if (byVolume || byHalf)
                     heatedSum += surfaceRead * height;
                 if (byRadiant || byHalf)
-                    radiantSum = float(double(radiantSum) + readNumber(radiant));
+                    radiantSum = float(double(radiantSum) + readNumber(room.radiantSurface));
             }
             volumeSum += volumeRead;
-            sqlite3_stmt *s = storeRoom.get();
-            bindText(s, 1, mq, -1);
-            bindText(s, 2, weighted, -1);
-            bindText(s, 3, h, -1);
-            bindText(s, 4, volume, -1);
-            bindText(s, 5, radiant, -1);
-            bindText(s, 6, window, -1);
-            sqlite3_bind_int64(s, 7, room.rowid);
-            step(s);
         }
         sqlite3_stmt *s = storeUnit.get();
         formatNumber(total, weightedSum, 3);
@@ -545,6 +709,24 @@ void recalculation(sqlite3 *db)
         std::snprintf(total, sizeof(total), "%.7g", double(radiantSum));
         sqlite3_bind_double(s, 4, std::atof(total));
         sqlite3_bind_int64(s, 5, unit.rowid);
+        step(s);
+    }
+    // The rooms in stored order, each page of the table written once.
+    Stmt storeRoom = prepare(db,
+        "UPDATE ESPRESSIONI SET MQ = ?, TOT_COEF = ?, H_PIANO = ?, TOT_VOL = ?, TOT_ESPRES_RAD = ?, "
+        "MQ_FINESTRA = ? WHERE rowid = ?");
+    sqlite3_stmt *s = storeRoom.get();
+    for (const Room &room : rooms) {
+        if (!room.computed)
+            continue;
+        for (const auto &[i, text] : { std::pair { 1, room.mq }, { 2, room.weighted }, { 3, room.h },
+                 { 4, room.volume }, { 5, room.radiantSurface }, { 6, room.windowArea } })
+            sqlite3_bind_text(s, i, text, -1, SQLITE_STATIC);
+        if (room.heightKept && room.heightNull)
+            sqlite3_bind_null(s, 3);
+        else if (room.heightKept)
+            sqlite3_bind_text(s, 3, texts.data() + room.height, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(s, 7, room.rowid);
         step(s);
     }
 }
@@ -698,7 +880,10 @@ void thousandths(sqlite3 *db)
     }
 }
 
-void run(const QString &path)
+// The floor's work in one transaction, or, when `commitBetween`, committed after the recalculation and
+// begun again for the thousandths, as the program must: it stores the recalculation before it says
+// it has ended and offers the thousandths.
+void run(const QString &path, bool commitBetween = false)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -708,6 +893,10 @@ void run(const QString &path)
         exec(db, "PRAGMA cache_size = -65536");
         exec(db, "BEGIN");
         recalculation(db);
+        if (commitBetween) {
+            exec(db, "COMMIT");
+            exec(db, "BEGIN");
+        }
         thousandths(db);
         exec(db, "COMMIT");
     } catch (...) {
@@ -733,9 +922,9 @@ void SqliteFloor(benchmark::State &state)
     state.SetComplexityN(units);
 }
 
-// The program and the floor in turns, each iteration on fresh copies, the order swapped from one
-// iteration to the next: the load of the machine weighs on both alike. Reports the medians of both
-// times and of their ratio.
+// The program and the floor in turns, each iteration on fresh copies (not timed), the order swapped
+// from one iteration to the next: the load of the machine weighs on both alike. Reports the medians
+// of both times and of their ratio.
 void ProgramOverFloor(benchmark::State &state)
 {
     const int units = int(state.range(0));
@@ -743,65 +932,50 @@ void ProgramOverFloor(benchmark::State &state)
     VAR_GBL.reset();
     zav::engine::ui::AttesaProgress attesa;
     // The second argument says whether the progress window is attached (1, as the user sees the run)
-    // or not (0, to tell the window's share).
+    // or not (0, to tell the window's share); the third, whether the floor does its work in one
+    // transaction (1) or in two, as the program (2), to tell the second commit's share.
     if (state.range(1) != 0)
         zav::platform::setProgress(&attesa);
     zav::platform::ScriptedDialogs dialogs;
-    std::vector<double> programTimes, floorTimes, ratios;
-    bool programFirst = true;
     bool ended = true;
-    for (auto _ : state) {
-        double program = 0;
-        double floor = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool ofProgram = (turn == 0) == programFirst;
-            const QString path = Projects::instance().freshCopy(units, Layout::Mixed);
-            if (ofProgram) {
-                VAR_GBL.progetto_corrente = path;
-                dialogs.clear();
-                dialogs.answer(MsgResult::Yes);
-                dialogs.answer(MsgResult::Ok);
-                dialogs.answer(MsgResult::Yes);
-                dialogs.answer(MsgResult::Ok);
-            }
-            const auto start = std::chrono::steady_clock::now();
-            if (ofProgram)
-                VAR_GBL.ricalcolo_globale();
-            else
-                direct::run(path);
-            const double seconds
-                = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            (ofProgram ? program : floor) = seconds;
-            if (ofProgram)
-                ended
-                    = ended && dialogs.messages().value(3) == QStringLiteral("Calcolo Millesimi effettuato");
-        }
-        programFirst = !programFirst;
-        state.SetIterationTime(program + floor);
-        programTimes.push_back(program);
-        floorTimes.push_back(floor);
-        ratios.push_back(program / floor);
-    }
+    QString floorPath;
+    const zav::bench::Turn program { [&] {
+                                        VAR_GBL.progetto_corrente
+                                            = Projects::instance().freshCopy(units, Layout::Mixed);
+                                        // Each run from the same height in force, as the floor's.
+                                        VAR_GBL.altezza_piano = 0;
+                                        dialogs.clear();
+                                        dialogs.answer(MsgResult::Yes);
+                                        dialogs.answer(MsgResult::Ok);
+                                        dialogs.answer(MsgResult::Yes);
+                                        dialogs.answer(MsgResult::Ok);
+                                    },
+        [&] {
+            VAR_GBL.ricalcolo_globale();
+            ended = ended && dialogs.messages().value(3) == QStringLiteral("Calcolo Millesimi effettuato");
+        } };
+    const zav::bench::Turn floor { [&] {
+                                      floorPath = Projects::instance().freshCopy(
+                                          units, Layout::Mixed, QStringLiteral("FLOOR.CDB"));
+                                  },
+        [&] { direct::run(floorPath, state.range(2) == 2); } };
+    zav::bench::timeInTurns(state, program, floor);
     zav::platform::setProgress(nullptr);
     ZAV_BENCH_CHECK(state, ended, "the recalculation or the thousandths did not end normally");
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
-    state.counters["program_ms"] = median(programTimes) * 1e3;
-    state.counters["floor_ms"] = median(floorTimes) * 1e3;
-    state.counters["ratio"] = median(ratios);
+    ZAV_BENCH_CHECK(state,
+        sameResults(*VAR_GBL.progetto_corrente, floorPath) && tablesFilled(floorPath, units),
+        "the floor did not write what the program wrote");
 }
 
 BENCHMARK(ProgramOverFloor)
-    ->Args({ 1000, 1 })
-    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1, 1 })
+    ->Args({ 1000, 0, 1 })
+    ->Args({ 1000, 1, 2 })
     ->Iterations(21)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramOverFloor)
-    ->Args({ 10000, 1 })
+    ->Args({ 10000, 1, 1 })
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

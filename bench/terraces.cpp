@@ -14,6 +14,7 @@
 #include "platform/vb.h"
 #include "support/benchproject.h"
 #include "support/check.h"
+#include "support/inturns.h"
 #include "support/scripteddialogs.h"
 #include "terraces/frm_copia_dati.h"
 #include "terraces/frm_terrazze.h"
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -343,27 +345,43 @@ void calcMilTerForm(benchmark::State &state)
     state.SetComplexityN(units);
 }
 
-/** "Ricalcola Totali" of the terrace form, with its progress window, until the unit's rooms show again. */
+/** The terrace form open on table "T1" of N units of ten rooms, for "Ricalcola Totali". */
+struct RicalcolaThroughTheForm
+{
+    explicit RicalcolaThroughTheForm(int units)
+        : archives(Archives::For::Thousandths, units)
+    {
+        VAR_GBL.init_operatori();
+        VAR_GBL.init_precedenze();
+        form = openTerraceForm(archives.project, archives.terraces);
+    }
+    ~RicalcolaThroughTheForm() { closeTerraceForm(); }
+    RicalcolaThroughTheForm(const RicalcolaThroughTheForm &) = delete;
+    RicalcolaThroughTheForm &operator=(const RicalcolaThroughTheForm &) = delete;
+
+    /** "Ricalcola Totali", with its progress window, until the unit's rooms show again; whether it
+     * ended as it should. */
+    bool click()
+    {
+        boxes.clear();
+        form->Command1_Click(11);
+        QApplication::processEvents();
+        return boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") };
+    }
+
+    const Archives archives;
+    zav::platform::ScriptedDialogs boxes;
+    zav::terraces::frm_terrazze *form = nullptr;
+};
+
 void ricalcTotTerForm(benchmark::State &state)
 {
     const int units = int(state.range(0));
-    const Archives archives(Archives::For::Thousandths, units);
-    zav::engine::VAR_GBL.init_operatori();
-    zav::engine::VAR_GBL.init_precedenze();
-    zav::platform::ScriptedDialogs boxes;
-    zav::terraces::frm_terrazze *form = openTerraceForm(archives.project, archives.terraces);
-    for (auto _ : state) {
-        state.PauseTiming();
-        boxes.clear();
-        state.ResumeTiming();
-        form->Command1_Click(11);
-        QApplication::processEvents();
-        state.PauseTiming();
-        ZAV_BENCH_CHECK(state, boxes.messages() == QStringList { QStringLiteral("Ricalcolo Terminato") },
-            "the rooms were not all recomputed");
-        state.ResumeTiming();
+    {
+        RicalcolaThroughTheForm ricalcola(units);
+        for (auto _ : state)
+            ZAV_BENCH_CHECK(state, ricalcola.click(), "the rooms were not all recomputed");
     }
-    closeTerraceForm();
     state.SetComplexityN(units);
 }
 
@@ -389,33 +407,57 @@ void ricalcTotTer(benchmark::State &state)
 /**
  * The floor of "Ricalcola Totali": the same rooms read in one pass over the archive (they are all of
  * its rooms) and the four fields it writes written back as they are, room by room, in one transaction
- * with the same page cache, with no computation.
+ * with the same page cache, with no computation. Gives how many rooms it wrote.
  */
+int rewriteRoomsUnchanged(const QString &terraces)
+{
+    Database db = Database::open(terraces);
+    db.setPageCacheLimit(Database::BulkPageCacheKiB);
+    auto transaction = db.transaction();
+    std::vector<QVariantList> read;
+    db.prepare(QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, H_PIANO, VOLUME, rowid FROM SUP_COEFF_VOL "
+                              "NOT INDEXED WHERE CODICE IS ? ORDER BY rowid"))
+        .forEach({ QStringLiteral("T1") }, [&](const zav::platform::RowView &row) {
+            read.push_back({ row.field(0).toVariant(), row.field(1).toVariant(), row.field(2).toVariant(),
+                row.field(3).toVariant(), row.field(4).toVariant() });
+        });
+    auto update = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
+                                            "H_PIANO = ?, VOLUME = ? WHERE rowid = ?"));
+    for (const QVariantList &values : read)
+        update.exec(values);
+    transaction.commit();
+    return int(read.size());
+}
+
 void ricalcTotTerFloor(benchmark::State &state)
 {
     const zav::platform::vb::DecimalSeparatorScope comma(u',');
     QTemporaryDir dir;
     const int rooms = int(state.range(0));
     const QString terraces = makeTerraceRooms(dir, rooms);
-    for (auto _ : state) {
-        Database db = Database::open(terraces);
-        db.setPageCacheLimit(Database::BulkPageCacheKiB);
-        auto transaction = db.transaction();
-        std::vector<QVariantList> read;
-        db.prepare(QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, H_PIANO, VOLUME, rowid FROM SUP_COEFF_VOL "
-                                  "NOT INDEXED WHERE CODICE IS ? ORDER BY rowid"))
-            .forEach({ QStringLiteral("T1") }, [&](const zav::platform::RowView &row) {
-                read.push_back({ row.field(0).toVariant(), row.field(1).toVariant(), row.field(2).toVariant(),
-                    row.field(3).toVariant(), row.field(4).toVariant() });
-            });
-        auto update = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
-                                                "H_PIANO = ?, VOLUME = ? WHERE rowid = ?"));
-        for (const QVariantList &values : read)
-            update.exec(values);
-        transaction.commit();
-        ZAV_BENCH_CHECK(state, int(read.size()) == rooms, "not every room was written");
-    }
+    for (auto _ : state)
+        ZAV_BENCH_CHECK(state, rewriteRoomsUnchanged(terraces) == rooms, "not every room was written");
     state.SetComplexityN(rooms);
+}
+
+/**
+ * "Ricalcola Totali" through the form, with its progress window, and its floor, timed in turns on the
+ * same archive (both rewrite the same rooms: after the first run, which is not timed, with the same
+ * values). Reports the medians of both times and of their ratio.
+ */
+void ricalcTotTerOverFloor(benchmark::State &state)
+{
+    const int units = int(state.range(0));
+    bool ended = true;
+    int written = units * roomsPerUnit;
+    {
+        RicalcolaThroughTheForm ricalcola(units);
+        ricalcola.click();
+        zav::bench::timeInTurns(state, { {}, [&] { ended = ricalcola.click() && ended; } },
+            { {}, [&] { written = std::min(written, rewriteRoomsUnchanged(ricalcola.archives.terraces)); } });
+    }
+    ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed");
+    ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
 }
 
 BENCHMARK(calcMilTer)->Apply(unitCounts);
@@ -433,5 +475,11 @@ void roomCounts(benchmark::internal::Benchmark *b)
 BENCHMARK(ricalcTotTer)->Apply(roomCounts);
 BENCHMARK(ricalcTotTerFloor)->Apply(roomCounts);
 BENCHMARK(ricalcTotTerForm)->Apply(formUnitCounts);
+BENCHMARK(ricalcTotTerOverFloor)
+    ->Args({ 1000 })
+    ->Args({ 10000 })
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

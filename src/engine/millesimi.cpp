@@ -137,7 +137,7 @@ void Millesimi::readInputs()
         u.totVol = V::number(valueAt(fTotVol));
         u.volRisc = V::number(u.totVolRisc);
         u.radRisc = V::number(u.totRadRisc);
-        m_units.append(std::move(u));
+        m_units.push_back(std::move(u));
     });
 
     // Buildings in building number order (empty numbers first, ties in stored order).
@@ -194,7 +194,7 @@ bool Millesimi::generalTable()
     const bool bySurface = V::isTrue(m_checkSup);
 
     m_runningSum.clear();
-    m_generale.reserve(m_units.size());
+    m_generale.reserve(qsizetype(m_units.size()));
     for (const Unit &u : m_units) {
         if (V::isEmpty(u.hpiano)) {
             m_stopOwner = V::text(u.proprietario);

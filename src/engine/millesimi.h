@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -136,7 +137,7 @@ private:
 
     platform::Database &m_db;
 
-    QVector<Unit> m_units;
+    std::deque<Unit> m_units; ///< never moved once read: rows point into it
     std::vector<Building> m_buildings; ///< in building number order
     QVariant m_checkSup, m_riscVol, m_riscRad, m_porterFlag, m_risc50;
 

@@ -5,6 +5,7 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
+#include "engine/expressionvalues.h"
 #include "engine/messagetitles.h"
 #include "engine/recalculation.h"
 #include "engine/roomlimits.h"
@@ -123,7 +124,9 @@ public:
 
     std::optional<double> evaluate(const QString &expression) override
     {
-        return m_state.valuta_espressione(expression);
+        // Rooms repeat their window and radiant expressions.
+        return m_values.value(
+            expression, [this](const QString &text) { return m_state.valuta_espressione(text); });
     }
     void nonFinite() override;
 
@@ -159,6 +162,7 @@ private:
     std::optional<QString> m_writeFailure; ///< why the first failed write failed; the run then ends
     bool m_nonFiniteReported = false;
     std::vector<LeftOut> m_leftOut; ///< the rooms left without a value, in the order met
+    ExpressionValues m_values;
 };
 
 bool GlobalRecalculation::open()
@@ -307,15 +311,15 @@ void GlobalRecalculation::run()
         return;
     }
 
+    // The window shows everything it starts with from its first drawing, and is drawn once for it.
     const int unitCount = int(m_units.size());
     m_progress.setMaximum(unitCount);
     m_progress.setTotal(QStringLiteral("su ") + QString::number(unitCount));
-    m_progress.show();
     m_progress.setCountersVisible(true);
     m_progress.setDone(QStringLiteral("0"));
-    m_progress.refresh();
     m_progress.setValue(1);
     m_progress.setTask(QStringLiteral("Ricalcolo Globale Sup. Coeff e Vol."));
+    m_progress.show();
 
     // The height in force is shared: it runs on from the last operation and is left to the next.
     Recalculation calculation(*this, m_heating, m_state.altezza_piano);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,28 @@ namespace zav::terraces {
  * as text, Null or empty when blank.
  */
 using TerraceRoomValues = QHash<QString, QVariant>;
+
+/**
+ * @brief The same values held by position, in the order of TerraceRoom::fields(): what a
+ * computation of many rooms reads and writes without looking a field up by its name.
+ */
+struct TerraceRoomFields
+{
+    /** @brief The positions. */
+    enum Field {
+        ESPRESSIONE,
+        FirstCoefficient, ///< COEFF_PIANO; the eight coefficients follow one another
+        MQ = FirstCoefficient + 8,
+        SUP_CONVENZIONALE,
+        H_PIANO,
+        VOLUME,
+        Count
+    };
+    std::array<QVariant, Count> values;
+
+    QVariant &operator[](Field field) { return values[size_t(field)]; }
+    const QVariant &operator[](Field field) const { return values[size_t(field)]; }
+};
 
 /**
  * @brief The computation of a terrace room: floor surface from its expression, weighted surface
@@ -59,6 +82,12 @@ public:
      * there, with a message, since the expressions write their decimals with the point.
      */
     static Outcome compute(TerraceRoomValues &room, Scope scope, const Evaluator &evaluate = {});
+    /** @brief The program's evaluator, the one compute() takes when it is given none. */
+    static std::optional<double> programValue(const QString &expression);
+    /** @brief The same computation on a room held by position. */
+    static Outcome compute(TerraceRoomFields &room, Scope scope, const Evaluator &evaluate = {});
+    /** @brief The names of the fields of TerraceRoomFields, in its order. */
+    static const QStringList &fields();
 
     /** @brief The fields compute() writes, in the order the room's columns hold them. */
     static const QStringList &writtenFields();

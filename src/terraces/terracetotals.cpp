@@ -1,13 +1,18 @@
 #include "terraces/terracetotals.h"
 
+#include "engine/expressionvalues.h"
 #include "platform/db.h"
 #include "platform/progress.h"
 #include "platform/ui/datasource.h"
 #include "terraces/terracearchive.h"
 #include "workspace/totaltext.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace zav::terraces::TerraceTotals {
@@ -17,16 +22,9 @@ using workspace::TotalText;
 
 namespace {
 
-// The fields a computation reads, besides those it writes.
-const QStringList &readFields()
-{
-    static const QStringList fields = [] {
-        QStringList list { QStringLiteral("ESPRESSIONE"), QStringLiteral("H_PIANO") };
-        list << TerraceRoom::coefficientFields();
-        return list;
-    }();
-    return fields;
-}
+using F = TerraceRoomFields;
+
+constexpr int ProgressStep = 64;
 
 // Empty text is stored as Null, as a cleared cell is.
 QVariant stored(const QVariant &value)
@@ -34,30 +32,108 @@ QVariant stored(const QVariant &value)
     return value.isNull() || value.toString().isEmpty() ? QVariant() : value;
 }
 
-// What a computed room writes: the fields a computation writes, as stored, then the room's rowid.
-QVariantList writtenValues(const TerraceRoomValues &room, qint64 rowid)
-{
-    QVariantList values;
-    values.reserve(TerraceRoom::writtenFields().size() + 1);
-    for (const QString &field : TerraceRoom::writtenFields())
-        values << stored(room.value(field));
-    values << rowid;
-    return values;
-}
-
-class RoomWriter
+/**
+ * The values computed rooms write, kept until they are written: each as the archive stores it, a
+ * text as its UTF-8 bytes in one buffer for all the rooms, rather than a list of values a room.
+ */
+class ComputedRooms
 {
 public:
-    explicit RoomWriter(Database &db)
-        : m_update(db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
-                                             "H_PIANO = ?, VOLUME = ? WHERE rowid = ?")))
+    void reserve(std::size_t rooms)
     {
+        m_rooms.reserve(rooms);
+        m_bytes.reserve(rooms * 24);
     }
-    /** Writes a room's writtenValues(). */
-    void write(const QVariantList &values) { m_update.exec(values); }
+
+    /** Keeps what a computed room writes: the fields a computation writes, as stored. */
+    void append(const TerraceRoomFields &room, qint64 rowid)
+    {
+        Room kept;
+        kept.rowid = rowid;
+        const F::Field written[] = { F::MQ, F::SUP_CONVENZIONALE, F::H_PIANO, F::VOLUME };
+        for (std::size_t i = 0; i < kept.values.size(); ++i) {
+            kept.offsets[i] = m_bytes.size();
+            kept.values[i] = keep(stored(room[written[i]]));
+            kept.sizes[i] = m_bytes.size() - kept.offsets[i];
+        }
+        m_rooms.push_back(kept);
+    }
+
+    /** Writes every room kept, in the order kept. */
+    void write(Database &db) const
+    {
+        platform::Statement update
+            = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, H_PIANO = "
+                                        "?, VOLUME = ? WHERE rowid = ?"));
+        for (const Room &room : m_rooms) {
+            for (std::size_t i = 0; i < room.values.size(); ++i) {
+                platform::FieldView value = room.values[i];
+                value.bytes = QByteArrayView(m_bytes.data() + room.offsets[i], qsizetype(room.sizes[i]));
+                update.bind(int(i) + 1, value);
+            }
+            update.bindInteger(int(room.values.size()) + 1, room.rowid);
+            update.run();
+        }
+    }
 
 private:
-    platform::Statement m_update;
+    struct Room
+    {
+        qint64 rowid = 0;
+        std::array<platform::FieldView, 4> values; // a text's or a blob's bytes are in the buffer
+        std::array<std::size_t, 4> offsets {};
+        std::array<std::size_t, 4> sizes {};
+    };
+
+    // A value as the archive stores it; a text's or a blob's bytes go to the end of the buffer, where
+    // the caller finds them (the buffer moves as it grows).
+    platform::FieldView keep(const QVariant &value)
+    {
+        using platform::StorageClass;
+        platform::FieldView field;
+        if (value.isNull())
+            return field;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            field.storage = StorageClass::Integer;
+            field.integer = value.toBool() ? 1 : 0;
+            return field;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            field.storage = StorageClass::Integer;
+            field.integer = value.toLongLong();
+            return field;
+        case QMetaType::Double:
+            field.storage = StorageClass::Real;
+            field.real = value.toDouble();
+            return field;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            field.storage = StorageClass::Blob;
+            m_bytes.append(bytes.constData(), std::size_t(bytes.size()));
+            return field;
+        }
+        default:
+            break;
+        }
+        const QString text = value.toString();
+        const std::size_t start = m_bytes.size();
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_bytes.resize(start);
+                const QByteArray utf8 = text.toUtf8();
+                m_bytes.append(utf8.constData(), std::size_t(utf8.size()));
+                break;
+            }
+            m_bytes.push_back(char(c.unicode()));
+        }
+        field.storage = StorageClass::Text;
+        return field;
+    }
+
+    std::vector<Room> m_rooms;
+    std::string m_bytes;
 };
 
 } // namespace
@@ -74,29 +150,29 @@ UnitTotals computeUnit(const platform::DataSource &rooms, const TerraceRoom::Eva
         return totals;
     Database db = Database::open(rooms.databaseName());
     platform::Transaction transaction = db.transaction();
-    RoomWriter writer(db);
-    QStringList fields = readFields();
-    fields << TerraceRoom::writtenFields();
+    ComputedRooms computed;
+    const QStringList &fields = TerraceRoom::fields();
     for (int row = 0; row < rooms.recordCount(); ++row) {
-        TerraceRoomValues room;
-        for (const QString &field : fields)
-            room.insert(field, rooms.value(row, field));
+        TerraceRoomFields room;
+        for (int i = 0; i < F::Count; ++i)
+            room.values[size_t(i)] = rooms.value(row, fields.at(i));
         const TerraceRoom::Outcome outcome = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluate);
         totals.nonFinite = totals.nonFinite || outcome.nonFinite;
         // Each total takes the room's value as far as the room got.
-        TotalText::add(totals.surface, room.value(QStringLiteral("MQ")));
-        const bool weightedDone = outcome.ok() || outcome.badField == QLatin1String("H_PIANO");
+        TotalText::add(totals.surface, room[F::MQ]);
+        const bool weightedDone = outcome.ok() || outcome.badField == fields.at(F::H_PIANO);
         if (weightedDone)
-            TotalText::add(totals.weighted, room.value(QStringLiteral("SUP_CONVENZIONALE")));
+            TotalText::add(totals.weighted, room[F::SUP_CONVENZIONALE]);
         if (outcome.ok())
-            TotalText::add(totals.volume, room.value(QStringLiteral("VOLUME")));
-        writer.write(writtenValues(room, rooms.rowid(row)));
+            TotalText::add(totals.volume, room[F::VOLUME]);
+        computed.append(room, rooms.rowid(row));
         if (!outcome.ok()) {
             totals.stoppedAt = row;
             totals.badField = outcome.badField;
             break;
         }
     }
+    computed.write(db);
     transaction.commit();
     return totals;
 }
@@ -106,8 +182,7 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
 {
     TableRecount recount;
     Database db = Database::open(archive);
-    QStringList fields = readFields();
-    fields << TerraceRoom::writtenFields();
+    const QStringList &fields = TerraceRoom::fields();
     // The rooms are read and written in one transaction, so that no other change comes between.
     // Each room is computed as it is read, with only the fields a computation uses; what it
     // writes is kept, and written once every room is computed. Every room of the table is
@@ -121,32 +196,42 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
                                 .toLongLong();
     progress.setMaximum(int(std::clamp<qint64>(expected, 1, std::numeric_limits<int>::max())));
     progress.setValue(0);
-    std::vector<QVariantList> computed; // per room, its writtenValues()
+    ComputedRooms computed;
     computed.reserve(std::size_t(std::max<qint64>(expected, 0)));
-    // One record for every room: its keys stay, its values are replaced room after room.
-    TerraceRoomValues room;
+    // One record for every room, its fields by position, replaced room after room. Only the fields
+    // a computation reads are read: every field it writes is written, whatever it held.
+    TerraceRoomFields room;
+    // Rooms repeat their expressions.
+    engine::ExpressionValues values;
+    const TerraceRoom::Evaluator plain
+        = evaluate ? evaluate : TerraceRoom::Evaluator(TerraceRoom::programValue);
+    const TerraceRoom::Evaluator evaluateOnce
+        = [&](const QString &expression) { return values.value(expression, plain); };
+    const QStringList read = fields.mid(0, F::MQ) << fields.at(F::H_PIANO);
     db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                   .arg(fields.join(QStringLiteral(", ")), terracearchive::roomsOfTableSource(db, code)))
+                   .arg(read.join(QStringLiteral(", ")), terracearchive::roomsOfTableSource(db, code)))
         .forEach({ code }, [&](const platform::RowView &row) {
-            for (int i = 0; i < fields.size(); ++i)
-                room[fields.at(i)] = row.field(i + 1).toVariant();
+            for (int i = 0; i < F::MQ; ++i)
+                room.values[size_t(i)] = row.field(i + 1).toVariant();
+            room[F::H_PIANO] = row.field(F::MQ + 1).toVariant();
             const TerraceRoom::Outcome outcome
-                = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluate);
+                = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluateOnce);
             recount.nonFinite = recount.nonFinite || outcome.nonFinite;
             if (!outcome.ok()) {
                 // Never a value left from before, nor another room's.
-                room.insert(QStringLiteral("SUP_CONVENZIONALE"), QString());
-                room.insert(QStringLiteral("VOLUME"), QString());
+                room[F::SUP_CONVENZIONALE] = QString();
+                room[F::VOLUME] = QString();
                 ++recount.badRooms;
             }
-            computed.push_back(writtenValues(room, row.field(0).integer));
-            ++recount.rooms;
-            progress.setValue(int(std::min<qint64>(recount.rooms, std::numeric_limits<int>::max())));
+            computed.append(room, row.field(0).integer);
+            // The bar moves on every so many rooms, far finer than it can show, and stands at the count
+            // of rooms at the end.
+            if (++recount.rooms % ProgressStep == 0)
+                progress.setValue(int(std::min<qint64>(recount.rooms, std::numeric_limits<int>::max())));
         });
+    progress.setValue(int(std::min<qint64>(recount.rooms, std::numeric_limits<int>::max())));
 
-    RoomWriter writer(db);
-    for (const QVariantList &values : computed)
-        writer.write(values);
+    computed.write(db);
     transaction.commit();
     return recount;
 }

@@ -356,6 +356,56 @@ TEST(Recalculation, TheClosingMessageNamesTheRoomsLeftWithoutAValue)
     EXPECT_NEAR(p.value(codif, unitVerdi, "TOT_VOL").toDouble(), 12.0, 1e-9);
 }
 
+// A room whose expression another room had gets the value it gave there, and only that one: a
+// neighbouring text has its own value, blanks around an expression do not count, and an expression
+// that cannot be evaluated is told about at each room that has it.
+TEST(Recalculation, RoomsSharingAnExpressionGetItsValueAndAFailingOneIsToldEachTime)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    Project p;
+    p.header(false, false, false);
+    p.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 1, 3.0);
+    const struct
+    {
+        const char *expression;
+        QVariant mq;
+    } rooms[] = {
+        { "2*3", QStringLiteral("6,0") },
+        { "2*3.5", QStringLiteral("7,0") },
+        { "SQR(-4)", QString() },
+        { "2*3", QStringLiteral("6,0") },
+        { " 2*3 ", QStringLiteral("6,0") },
+        { "2*35", QStringLiteral("70,0") },
+        { "SQR(-4)", QString() },
+        { "sqr(16)", QStringLiteral("4,0") },
+    };
+    QList<qint64> rowids;
+    for (const auto &r : rooms)
+        rowids << p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
+            { { "ESPRESSIONE", QString::fromLatin1(r.expression) } });
+    ScriptedDialogs dialogs;
+    // Yes to the question, OK to the two messages and to the closing one, No to the offer.
+    for (const MsgResult answer :
+        { MsgResult::Yes, MsgResult::Ok, MsgResult::Ok, MsgResult::Ok, MsgResult::No })
+        dialogs.answer(answer);
+    VAR_GBL.ricalcolo_globale();
+
+    const QString invalid = QStringLiteral("Chiamata di routine o argomento non validi.");
+    // The two rooms left without a surface are named as the run ends.
+    const QString noSurface = QStringLiteral(
+        ": senza superficie (l'espressione non dà una superficie ammessa)");
+    const QString closing = kDone
+        + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- Rossi Pal. 1 Scala A Int. 1, vano 3")
+        + noSurface + QStringLiteral("\n- Rossi Pal. 1 Scala A Int. 1, vano 7") + noSurface
+        + QStringLiteral("\nCorreggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
+                         "ripetere il Ricalcolo Globale.");
+    EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, invalid, invalid, closing, kOffer }));
+    for (int i = 0; i < rowids.size(); ++i) {
+        SCOPED_TRACE(rooms[i].expression);
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rowids.at(i), "MQ"), rooms[i].mq);
+    }
+}
+
 // Each heating criterion adds on its own: a heated room of 10 m² at height 2 with a radiant surface
 // of 3 adds 20 to the heated volume and 3 to the radiant surface per criterion that asks for it. A
 // room marked "s" in lower case is not heated.

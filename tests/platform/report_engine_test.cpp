@@ -724,6 +724,78 @@ TEST_F(ReportEngineTest, AFailedWriteInABatchLeavesTheFileThatWasThereAndNothing
         QStringList { "OUT.RTF" });
 }
 
+// The order that keeps a batch whole on a machine stopped at any point: each folder's file system is
+// synced while every file is still aside (the old exports as they were), then the files take their
+// names, then each folder is synced again so that the names last.
+TEST_F(ReportEngineTest, ABatchSyncsItsFilesBeforeTheyTakeTheirNamesAndTheFoldersAfter)
+{
+    report.Destination = ReportDestination::File;
+    const QStringList folders { dir.filePath(QStringLiteral("uno")), dir.filePath(QStringLiteral("due")) };
+    const QStringList files { folders.at(0) + QStringLiteral("/A.RTF"),
+        folders.at(1) + QStringLiteral("/B.RTF"), folders.at(0) + QStringLiteral("/C.RTF") };
+    for (const QString &folder : folders)
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &file : files) {
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("prima");
+    }
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    using Step = ReportEngine::DiskStep;
+    struct Seen
+    {
+        Step step;
+        QString path;
+        int oldFiles; // exports still as they were when the step was done
+    };
+    QList<Seen> seen;
+    ReportEngine::setDiskStepWatcher([&](Step step, const QString &path) {
+        int oldFiles = 0;
+        for (const QString &file : files)
+            oldFiles += contents(file) == "prima" ? 1 : 0;
+        seen.append({ step, QDir::cleanPath(path), oldFiles });
+    });
+    ReportEngine engine;
+    engine.startBatch();
+    for (const QString &file : files) {
+        report.PrintFileName = file;
+        ASSERT_TRUE(engine.run(report).ok);
+    }
+    const ReportResult finished = engine.finishBatch();
+    ReportEngine::setDiskStepWatcher({});
+    ASSERT_TRUE(finished.ok) << finished.message.toStdString();
+
+    const auto indexOf = [&](Step step, const QString &path, bool last) {
+        int found = -1;
+        for (int i = 0; i < seen.size(); ++i) {
+            if (seen.at(i).step == step && seen.at(i).path == QDir::cleanPath(path)) {
+                found = i;
+                if (!last)
+                    break;
+            }
+        }
+        return found;
+    };
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const int synced = indexOf(Step::FileSystemSynced, folder, false);
+        ASSERT_GE(synced, 0) << "the file system is never synced";
+        EXPECT_EQ(seen.at(synced).oldFiles, 3) << "synced after a file took its name";
+    }
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const int renamed = indexOf(Step::Renamed, file, false);
+        ASSERT_GE(renamed, 0);
+        const QString folder = QFileInfo(file).absolutePath();
+        EXPECT_GT(renamed, indexOf(Step::FileSystemSynced, folder, false));
+        EXPECT_GT(indexOf(Step::FolderSynced, folder, true), renamed);
+        EXPECT_TRUE(contents(file).startsWith("{\\rtf1"));
+    }
+}
+
 // A batch's files reach the disk before any takes its name: until the batch finishes, the file that
 // was there stays as it was, so a machine stopped in the middle never leaves an empty export.
 TEST_F(ReportEngineTest, ABatchsFilesTakeTheirNamesOnlyWhenTheBatchFinishes)

@@ -131,16 +131,37 @@ TEST_F(WeightsTest, ThousandthsFromTheTypedWeights)
     }
 }
 
-// "No" takes the thousandths as the weights, so the table is brought to a new total.
+// "No" takes the thousandths as the weights, so the table is brought to a new total. A row without
+// thousandths writes only its weight (emptied), the others their weight and their share: rows that
+// write different fields in one table are each written whole.
 TEST_F(WeightsTest, AnsweringNoSharesTheThousandthsOutAgain)
 {
-    show({ 9, 9, 9 }, { 200, 300, 500 });
-    boxes.answer(MsgResult::No);
-    boxes.answerText(QStringLiteral("100"));
-    tables::Weights::calc_mil_tab(*form);
-    EXPECT_EQ(column("MILLESIMI"), (QList<QVariant> { 20.0, 30.0, 50.0 }));
-    EXPECT_EQ(column("INPUT"), (QList<QVariant> { 200.0, 300.0, 500.0 }));
-    EXPECT_EQ(form->Label20->text(), QStringLiteral("100"));
+    const QVariant none;
+    const struct
+    {
+        const char *name;
+        QList<QVariant> thousandths;
+        QList<QVariant> expected;
+        QList<QVariant> weights;
+    } cases[] = {
+        { "every row weighted", { 200, 300, 500 }, { 20.0, 30.0, 50.0 }, { 200.0, 300.0, 500.0 } },
+        { "an empty row between", { 200, none, 800 }, { 20.0, none, 80.0 }, { 200.0, none, 800.0 } },
+        { "an empty row first", { none, 250, 750 }, { none, 25.0, 75.0 }, { none, 250.0, 750.0 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        show({ 9, 9, 9 }, c.thousandths);
+        boxes.answer(MsgResult::No);
+        boxes.answerText(QStringLiteral("100"));
+        tables::Weights::calc_mil_tab(*form);
+        EXPECT_EQ(column("MILLESIMI"), c.expected);
+        EXPECT_EQ(column("INPUT"), c.weights);
+        EXPECT_EQ(form->Label20->text(), QStringLiteral("100"));
+        ASSERT_EQ(boxes.shown().size(), 2) << boxes.shown().constLast().text.toStdString();
+        boxes.clear();
+        Database::open(project.path()).exec(QStringLiteral("DROP TABLE [%1]").arg(kTable));
+        Database::open(project.path()).exec(QStringLiteral("DELETE FROM NEW_TAB"));
+    }
 }
 
 // Without a total nothing changes: neither the thousandths nor, after "No", the weights. Cancel

@@ -2,10 +2,12 @@
 // expression column and the key of a new room. Every expected value is worked out by hand.
 
 #include "pickerdouble.h"
+#include "platform/progress.h"
 #include "platform/ui/datagrid.h"
 #include "tables/frm_tab_coeff.h"
 #include "tables/tablecommands.h"
 #include "terraces/terraceroom.h"
+#include "terraces/terracetotals.h"
 #include "terracesfixture.h"
 
 #include <QLabel>
@@ -232,6 +234,55 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
     // The unit shown is bound again, and the header shows.
     EXPECT_EQ(column(*form->Data1, QStringLiteral("DESCRIZ_VANO")), QStringList { "Terrazzo" });
     EXPECT_FALSE(form->Frame4->isHidden());
+}
+
+// "Ricalcola Totali" writes every room's four fields as the room keeps them: a height given as a
+// number is kept as the archive stored it, one that is no number stays the text it was, and the bar
+// ends at the count of rooms, however many there are. Rooms that share an expression get its value,
+// a neighbouring text its own, and an expression without a value is told about at each room.
+TEST_F(TerraceRooms, RicalcolaTotaliKeepsEachHeightAsStoredAndCountsEveryRoom)
+{
+    const vb::DecimalSeparatorScope separator(u'.');
+    room("Decimale", "2", {}, {}, 2.5);
+    room("Intero", "4", "1.5", {}, qlonglong(2));
+    room("Testo", "3", {}, {}, QStringLiteral("2½"));
+    room("Virgola", "4,5*3", {}, {}, "1");
+    room("Sei", "2*3", {}, {}, "1");
+    room("Virgola", "4,5*3", {}, {}, "1");
+    room("Sette", "2*3.5", {}, {}, "1");
+    for (int i = 0; i < 130; ++i)
+        room("Altro", "1", {}, {}, "1");
+    boxes.clear();
+    zav::platform::SilentProgress progress;
+    const auto recount
+        = zav::terraces::TerraceTotals::recomputeTable(terraces, QStringLiteral("T1"), progress);
+    EXPECT_EQ(recount.rooms, 137);
+    EXPECT_EQ(recount.badRooms, 1);
+    EXPECT_EQ(progress.value(), 137);
+    EXPECT_EQ(progress.maximum(), 137);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const auto &shown : boxes.shown())
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("\"4,5*3\" contiene una virgola")))
+            << shown.text.toStdString();
+
+    const zav::platform::Recordset rows = zav::platform::Database::open(terraces).query(
+        QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, typeof(H_PIANO), H_PIANO, VOLUME FROM SUP_COEFF_VOL "
+                       "ORDER BY rowid LIMIT 8"));
+    const auto row = [&rows](int r) {
+        QStringList values;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            values << (rows.value(r, f).isNull() ? QStringLiteral("Null") : rows.value(r, f).toString());
+        return values;
+    };
+    EXPECT_EQ(row(0), (QStringList { "2.0", "2.0", "text", "2.5", "5.0" }));
+    // 4 × 1.5 = 6; × 2 = 12.
+    EXPECT_EQ(row(1), (QStringList { "4.0", "6.0", "text", "2", "12.0" }));
+    EXPECT_EQ(row(2), (QStringList { "3.0", "Null", "text", "2½", "Null" }));
+    EXPECT_EQ(row(3), (QStringList { "0", "0.0", "text", "1", "0.0" }));
+    EXPECT_EQ(row(4), (QStringList { "6.0", "6.0", "text", "1", "6.0" }));
+    EXPECT_EQ(row(5), row(3));
+    EXPECT_EQ(row(6), (QStringList { "7.0", "7.0", "text", "1", "7.0" }));
+    EXPECT_EQ(row(7), (QStringList { "1.0", "1.0", "text", "1", "1.0" }));
 }
 
 // A room that cannot be written ends "Ricalcola Totali" with every room as it was, and the user is told.

@@ -111,6 +111,18 @@ std::optional<QString> writeAside(const QString &path, const QByteArray &bytes, 
  * Syncs a folder: the whole file system it is on first (`syncfs`) when asked, so that the files
  * written aside in it reach the disk, then the folder itself, so that its new names last.
  */
+ReportEngine::DiskStepWatcher &diskStepWatcher()
+{
+    static ReportEngine::DiskStepWatcher watcher;
+    return watcher;
+}
+
+void diskStepDone(ReportEngine::DiskStep step, const QString &path)
+{
+    if (diskStepWatcher())
+        diskStepWatcher()(step, path);
+}
+
 std::optional<QString> syncFolder(const QString &folder, bool fileSystem)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -122,6 +134,9 @@ std::optional<QString> syncFolder(const QString &folder, bool fileSystem)
     ::close(fd);
     if (error != 0)
         return systemFailureText(error);
+    if (fileSystem)
+        diskStepDone(ReportEngine::DiskStep::FileSystemSynced, folder);
+    diskStepDone(ReportEngine::DiskStep::FolderSynced, folder);
     return std::nullopt;
 }
 
@@ -197,6 +212,11 @@ void ReportEngine::startBatch()
     m_batch = std::make_unique<Batch>();
 }
 
+void ReportEngine::setDiskStepWatcher(DiskStepWatcher watcher)
+{
+    diskStepWatcher() = std::move(watcher);
+}
+
 ReportResult ReportEngine::finishBatch()
 {
     const std::unique_ptr<Batch> batch = std::move(m_batch);
@@ -221,6 +241,8 @@ ReportResult ReportEngine::finishBatch()
             failures.append(QStringLiteral("impossibile scrivere il file %1: %2")
                                 .arg(file.path, systemFailureText(errno)));
             QFile::remove(file.aside);
+        } else {
+            diskStepDone(DiskStep::Renamed, file.path);
         }
     }
     for (const QString &folder : std::as_const(folders)) {

@@ -46,6 +46,14 @@ public:
     /** @brief The set-up in force, then the orientation the report fixes, if it fixes one. */
     static void setUpPrinter(QPrinter &printer, const ReportContent &content);
 
+    /** @brief The steps by which a batch's end brings its exports to the disk, in the order they must
+     * come: the file systems synced, the files renamed, the folders synced. */
+    enum class DiskStep { FileSystemSynced, Renamed, FolderSynced };
+    /** @brief Told of each step once it is done, with the folder or file it concerns (tests watch the
+     * order through it); none by default. */
+    using DiskStepWatcher = std::function<void(DiskStep, const QString &)>;
+    static void setDiskStepWatcher(DiskStepWatcher watcher);
+
 private:
     struct Batch;
     std::unique_ptr<Batch> m_batch;

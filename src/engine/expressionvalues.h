@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace zav::engine {
+
+/**
+ * @brief The values of the expressions a bulk computation has evaluated, so that an expression met
+ * again gives the value it gave the first time without being evaluated again: the evaluator depends
+ * on the text alone, and rooms repeat their expressions. Only values are kept: an expression that
+ * gave none is evaluated again each time, so that the evaluator says why each time. At most a few
+ * thousand values are kept.
+ */
+class ExpressionValues
+{
+public:
+    /** @brief The value of the expression: the one kept, or what `evaluate(expression)` gives. */
+    template<class Evaluate> std::optional<double> value(const QString &expression, Evaluate &&evaluate)
+    {
+        const auto found = m_values.constFind(expression);
+        if (found != m_values.constEnd())
+            return *found;
+        const std::optional<double> value = evaluate(expression);
+        if (value && m_values.size() < MaxKept)
+            m_values.insert(expression, *value);
+        return value;
+    }
+
+private:
+    static constexpr qsizetype MaxKept = 4096;
+    QHash<QString, double> m_values;
+};
+
+} // namespace zav::engine
