@@ -1115,6 +1115,9 @@ void frm_terrazze::keepShownHeader()
 
 void frm_terrazze::TDBGrid1_ButtonClick(int /*ColIndex*/)
 {
+    // What is being typed goes in first (text the cell refuses keeps the picker closed).
+    if (!TDBGrid1->commitPendingEdit())
+        return;
     const int column = TDBGrid1->currentIndex().column();
     QWidget *picker = platform::FormRegistry::form(QStringLiteral("frm_tab_coeff"));
     if (!picker)

@@ -640,4 +640,51 @@ TEST_F(TerraceRooms, ThePickerWritesTheChosenCoefficientIntoOneRoomOrEveryRoom)
     }
 }
 
+// A coefficient being typed when its cell's button is pressed is stored first, so the picker's choice
+// is the room's value and the text typed before it never comes back over it.
+TEST_F(TerraceRooms, ThePickerOpensAfterTheCoefficientBeingTypedIsStored)
+{
+    buildings(1, { 1 });
+    room("Terrazzo", "2", {}, {}, "3");
+    room("Balcone", "4", {}, {}, "3");
+    {
+        zav::platform::Database db = zav::platform::Database::open(project);
+        const zav::platform::Recordset rs = db.table(QStringLiteral("TAB_COEF4"));
+        ASSERT_GE(rs.recordCount(), 2);
+        db.update(
+            QStringLiteral("TAB_COEF4"), rs.rowidAt(1), { { QStringLiteral("TAB_B"), QStringLiteral("0,9") } });
+    }
+    zav::tables::registerForms();
+    frm_terrazze *form = showRossi();
+    form->show();
+    form->TabStrip1->setCurrentIndex(1);
+    const QModelIndex cell = form->TDBGrid1->model()->index(0, 11);
+    form->TDBGrid1->setCurrentIndex(cell);
+    form->TDBGrid1->edit(cell);
+    auto *editor = form->TDBGrid1->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, local("0.8"));
+
+    boxes.answer(zav::platform::MsgResult::No);
+    QString storedWhenOpened;
+    {
+        const zav::platform::ModalDriverScope driver([&](QWidget *shown) {
+            auto *picker = qobject_cast<zav::tables::frm_tab_coeff *>(shown);
+            ASSERT_NE(picker, nullptr);
+            storedWhenOpened
+                = column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("COEFF_LUMIN")).at(0);
+            picker->TDBGrid1->setCurrentIndex(picker->TDBGrid1->model()->index(1, 2));
+            picker->Command2->click();
+        });
+        emit form->TDBGrid1->buttonClick(11);
+    }
+    EXPECT_EQ(storedWhenOpened, local("0.8"));
+    // Moving on stores nothing more: the chosen coefficient stays.
+    form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(1, 11));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("COEFF_LUMIN")),
+        (QStringList { "0,9", "" }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
