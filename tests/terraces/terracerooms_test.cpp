@@ -651,8 +651,8 @@ TEST_F(TerraceRooms, ThePickerOpensAfterTheCoefficientBeingTypedIsStored)
         zav::platform::Database db = zav::platform::Database::open(project);
         const zav::platform::Recordset rs = db.table(QStringLiteral("TAB_COEF4"));
         ASSERT_GE(rs.recordCount(), 2);
-        db.update(
-            QStringLiteral("TAB_COEF4"), rs.rowidAt(1), { { QStringLiteral("TAB_B"), QStringLiteral("0,9") } });
+        db.update(QStringLiteral("TAB_COEF4"), rs.rowidAt(1),
+            { { QStringLiteral("TAB_B"), QStringLiteral("0,9") } });
     }
     zav::tables::registerForms();
     frm_terrazze *form = showRossi();
