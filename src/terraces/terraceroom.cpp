@@ -1,6 +1,7 @@
 #include "terraces/terraceroom.h"
 
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -72,6 +73,11 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomValues &room, Scope scope, 
     const std::optional<double> value = evaluate ? evaluate(expression) : programValue(expression);
     if (value && !std::isfinite(*value))
         outcome.nonFinite = true;
+    // A surface typed no room has (a negative one, say) is a typing slip: the room keeps its own.
+    if (scope == Scope::Surface && value && engine::RoomLimits::refusesExpressionValue(expression, *value)) {
+        outcome.surfaceRefused = true;
+        return outcome;
+    }
     QString surface = value ? surfaceFormat.format(*value).text : QString();
     if (surface.isEmpty() && scope == Scope::Whole)
         surface = QStringLiteral("0");
