@@ -32,8 +32,9 @@ QString LeftOutRoom::describe() const
             if (value.isEmpty() || (number && RoomLimits::admits(RoomLimits::Kind::Coefficient, *number)))
                 continue;
             const QString text = V::text(coefficientValues[std::size_t(k - 1)]);
-            coefficient = hasHiddenCharacters(text) ? QStringLiteral("il coefficiente %1").arg(k)
-                                                    : QStringLiteral("il coefficiente %1 \"%2\"").arg(k).arg(text);
+            coefficient = hasHiddenCharacters(text)
+                ? QStringLiteral("il coefficiente %1").arg(k)
+                : QStringLiteral("il coefficiente %1 \"%2\"").arg(k).arg(text);
             break;
         }
         why << QStringLiteral("senza superficie convenzionale (%1 non è un numero %2)")

@@ -170,9 +170,10 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
     }
     if (!leftOut.isEmpty())
         platform::dialogs().msgBox(
-            QStringLiteral("Nel calcolo dei totali questi vani sono rimasti senza un valore, che manca anche nei "
-                           "totali:\n- %1\nCorreggere le espressioni e i coefficienti indicati, poi premere di "
-                           "nuovo Ricalcola.")
+            QStringLiteral(
+                "Nel calcolo dei totali questi vani sono rimasti senza un valore, che manca anche nei "
+                "totali:\n- %1\nCorreggere le espressioni e i coefficienti indicati, poi premere di "
+                "nuovo Ricalcola.")
                 .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- "))),
             MsgButtons::Ok, MsgIcon::Exclamation, kAttention);
     return result;

@@ -53,7 +53,8 @@ public:
      * @brief Recomputes and stores the totals of a unit of the archive at this path in one
      * transaction, then says what went wrong, if anything: a project without its header record,
      * a unit whose row is not found, a value that was not a finite number, an archive that could
-     * not be written, the rooms left without a value. Returns the pass's result, or none when nothing was stored or written.
+     * not be written, the rooms left without a value. Returns the pass's result, or none when nothing was
+     * stored or written.
      */
     static std::optional<UnitTotals::Result> store(
         const QString &archive, const UnitKey &key, const Options &options);

@@ -3,6 +3,7 @@
 
 #include "pickerdouble.h"
 #include "platform/ui/datagrid.h"
+#include "support/roomrefusals.h"
 #include "tables/frm_tab_coeff.h"
 #include "tables/tablecommands.h"
 #include "terraces/terraceroom.h"
@@ -602,34 +603,7 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
         SetUp();
         const vb::DecimalSeparatorScope scope(separator);
         const bool comma = separator == u',';
-        const QString kept = QStringLiteral("\nIl valore non è stato registrato.");
-        const auto coefficient = [&](const QString &shown) {
-            return QStringLiteral("\"%1\" non è un coefficiente ammesso: un coefficiente va da 0 a 100 (0: il "
-                                  "vano non pesa; vuoto: vale 1). Scrivere per esempio %2.")
-                       .arg(shown, local("0.95"))
-                + kept;
-        };
-        const auto height = [&](const QString &shown) {
-            return QStringLiteral("\"%1\" non è un'altezza ammessa: l'altezza di un vano va da 0 a 100 m (0 o "
-                                  "vuota: il vano non ha volume). Scrivere per esempio %2.")
-                       .arg(shown, local("2.70"))
-                + kept;
-        };
-        const QString surfaceBounds
-            = comma ? QStringLiteral("da 0 a 100.000 m²") : QStringLiteral("da 0 a 100,000 m²");
-        const auto surface = [&](const QString &shown) {
-            return QStringLiteral("\"%1\" non è una superficie ammessa: la superficie di un vano va %2. "
-                                  "Scrivere per esempio %3.")
-                       .arg(shown, surfaceBounds, local("12.5"))
-                + kept;
-        };
-        const auto expression = [&](const char *typed, const char *value) {
-            return QStringLiteral("L'espressione \"%1\" dà %2, che non è una superficie ammessa: la superficie "
-                                  "di un vano va %3. Correggere l'espressione, per esempio 4.20*3.15.")
-                .arg(QString::fromLatin1(typed), QString::fromLatin1(value), surfaceBounds);
-        };
-        const auto notANumber = [&](const QString &typed) { return vb::notANumberMessage(typed) + kept; };
-
+        using namespace zav::test::refused;
         struct Case
         {
             int tab;
@@ -647,11 +621,13 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0"), QStringLiteral("0"), {} },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("100"), QStringLiteral("100"), {} },
             { 1, 9, "COEFF_ORIENT", coef, local("1.05"), local("1.05"), {} },
-            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0.5"), comma ? coef : QVariant(QStringLiteral("0.5")),
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0.5"),
+                comma ? coef : QVariant(QStringLiteral("0.5")),
                 comma ? notANumber(QStringLiteral("0.5")) : QString() },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("-1"), coef, coefficient(QStringLiteral("-1")) },
             { 1, 9, "COEFF_ORIENT", coef, local("100.5"), coef, coefficient(local("100.5")) },
-            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("1e308"), coef, coefficient(QStringLiteral("1e308")) },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("1e308"), coef,
+                coefficient(QStringLiteral("1e308")) },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("abc"), coef, notANumber(QStringLiteral("abc")) },
             // The last coefficient (Libero, column 15).
             { 1, 15, "COEFF_LIB2", coef, QStringLiteral("-0.5"), coef,
@@ -664,9 +640,10 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0"), {} },
             { 2, 17, "H_PIANO", QStringLiteral("3"), local("2.7"), local("2.7"), {} },
             { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("   "), QVariant(), {} },
-            { 2, 17, "H_PIANO", QStringLiteral("3"), local("-2.7"), QStringLiteral("3"), height(local("-2.7")) },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), local("-2.7"), QStringLiteral("3"),
+                terraceHeight(local("-2.7")) },
             { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("101"), QStringLiteral("3"),
-                height(QStringLiteral("101")) },
+                terraceHeight(QStringLiteral("101")) },
             { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("tre"), QStringLiteral("3"),
                 notANumber(QStringLiteral("tre")) },
             // The surface (surfaces view, column 7), typed.
@@ -700,7 +677,8 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             SCOPED_TRACE(QStringLiteral("column %1 typed \"%2\"").arg(c.column).arg(c.typed).toStdString());
             form->TabStrip1->setCurrentIndex(c.tab);
             zav::platform::Database::open(terraces).exec(
-                QStringLiteral("UPDATE SUP_COEFF_VOL SET %1 = ?").arg(QString::fromLatin1(c.field)), { c.before });
+                QStringLiteral("UPDATE SUP_COEFF_VOL SET %1 = ?").arg(QString::fromLatin1(c.field)),
+                { c.before });
             form->Data1->refresh();
             boxes.clear();
             const QModelIndex cell = form->TDBGrid1->model()->index(0, c.column);

@@ -662,20 +662,22 @@ TEST_P(FormSeparatorTest, SommaMqResumsTheSurfaceColumn)
 // that keeps the surface it had (Bagno, whose "3-5" gives -2) has lost nothing and is not named.
 TEST_P(FormSeparatorTest, RicalcolaNamesTheRoomsItLeavesWithoutAValue)
 {
-    const QString head = QStringLiteral("Nel calcolo dei totali questi vani sono rimasti senza un valore, che "
-                                        "manca anche nei totali:\n- ");
+    const QString head
+        = QStringLiteral("Nel calcolo dei totali questi vani sono rimasti senza un valore, che "
+                         "manca anche nei totali:\n- ");
     const QString tail = QStringLiteral(
         "\nCorreggere le espressioni e i coefficienti indicati, poi premere di nuovo Ricalcola.");
     const QString unit = QStringLiteral("D'Amico \"Nino\" Pal. 1 Scala A Int. 3, ");
     const auto coefficient = [&](const QString &typed) {
         return unit
-            + QStringLiteral("vano 1 \"Cucina\": senza superficie convenzionale (il coefficiente 2 \"%1\" non "
-                             "è un numero da 0 a 100)")
+            + QStringLiteral(
+                "vano 1 \"Cucina\": senza superficie convenzionale (il coefficiente 2 \"%1\" non "
+                "è un numero da 0 a 100)")
                   .arg(typed);
     };
-    const QString noSurface
-        = unit + QStringLiteral("vano 3 \"Ripostiglio\": senza superficie (l'espressione non dà una superficie "
-                                "ammessa)");
+    const QString noSurface = unit
+        + QStringLiteral("vano 3 \"Ripostiglio\": senza superficie (l'espressione non dà una superficie "
+                         "ammessa)");
     const struct
     {
         QString coef2; ///< Cucina's second coefficient
@@ -705,20 +707,24 @@ TEST_P(FormSeparatorTest, RicalcolaNamesTheRoomsItLeavesWithoutAValue)
         {
             Database db = Database::open(project.path());
             db.update(QStringLiteral("ESPRESSIONI"), r1, { { QStringLiteral("COEF2"), c.coef2 } });
-            db.update(QStringLiteral("ESPRESSIONI"), r2, { { QStringLiteral("ESPRESSIONE"), QStringLiteral("3-5") } });
+            db.update(QStringLiteral("ESPRESSIONI"), r2,
+                { { QStringLiteral("ESPRESSIONE"), QStringLiteral("3-5") } });
             db.update(QStringLiteral("ESPRESSIONI"), r3,
                 { { QStringLiteral("ESPRESSIONE"), c.expression }, { QStringLiteral("MQ"), QVariant() } });
         }
         boxes.clear();
         main->bar->clickTool(QStringLiteral("tRicalcola"));
-        const QStringList expected
-            = c.rooms.isEmpty() ? QStringList() : QStringList { head + c.rooms.join(QStringLiteral("\n- ")) + tail };
+        const QStringList expected = c.rooms.isEmpty()
+            ? QStringList()
+            : QStringList { head + c.rooms.join(QStringLiteral("\n- ")) + tail };
         EXPECT_EQ(boxes.messages(), expected);
         // Named or not, the rooms hold what the totals left them.
         const bool cucinaWeighted = c.coef2 == num("0.5");
-        EXPECT_EQ(project.value(QStringLiteral("ESPRESSIONI"), r1, QStringLiteral("TOT_COEF")).toString().isEmpty(),
+        EXPECT_EQ(
+            project.value(QStringLiteral("ESPRESSIONI"), r1, QStringLiteral("TOT_COEF")).toString().isEmpty(),
             !cucinaWeighted);
-        EXPECT_EQ(project.value(QStringLiteral("ESPRESSIONI"), r2, QStringLiteral("MQ")), QStringLiteral("4"));
+        EXPECT_EQ(
+            project.value(QStringLiteral("ESPRESSIONI"), r2, QStringLiteral("MQ")), QStringLiteral("4"));
     }
 }
 
