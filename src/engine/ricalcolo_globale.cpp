@@ -6,11 +6,10 @@
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/expressionvalues.h"
+#include "engine/leftoutroom.h"
 #include "engine/messagetitles.h"
 #include "engine/recalculation.h"
-#include "engine/roomlimits.h"
 #include "engine/roomtable.h"
-#include "engine/typednames.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -442,15 +441,10 @@ QStringList GlobalRecalculation::leftOutLines()
     return lines;
 }
 
-// "Rossi Pal. 1 Scala A Int. 4, vano 2 "Cucina": senza superficie, ..." with the first coefficient
-// that is no number a coefficient can be.
+// The room in the closing message's words, with its description and coefficients as stored.
 QString GlobalRecalculation::describe(const LeftOut &room)
 {
     const Unit &unit = m_units[room.unit];
-    QString line
-        = QStringLiteral("%1 Pal. %2 Scala %3 Int. %4, vano %5")
-              .arg(V::text(unit.owner), V::text(unit.building), V::text(unit.stair), V::text(unit.interno))
-              .arg(room.ordinal);
     platform::Recordset stored;
     try {
         stored = m_db->prepare(QStringLiteral("SELECT DESCRIZIONE, COEF1, COEF2, COEF3, COEF4, COEF5, COEF6, "
@@ -462,37 +456,11 @@ QString GlobalRecalculation::describe(const LeftOut &room)
     const auto field = [&stored](int position) {
         return stored.isEmpty() || position >= stored.fieldCount() ? QVariant() : stored.value(0, position);
     };
-    // A description that would show as another text (a mark reversing it, say) is left out.
-    const QString description = V::text(field(0));
-    if (!description.trimmed().isEmpty() && !hasHiddenCharacters(description))
-        line += QStringLiteral(" \"%1\"").arg(description);
-
-    QStringList why;
-    if (room.missing & Recalculation::NoSurface)
-        why << QStringLiteral("senza superficie (l'espressione non dà una superficie ammessa)");
-    if (room.coefficients) {
-        QString coefficient = QStringLiteral("un coefficiente");
-        for (int k = 1; k <= 8; ++k) {
-            const RoomField value(field(k));
-            const Num number = value.number();
-            if (value.isEmpty() || (number && RoomLimits::admits(RoomLimits::Kind::Coefficient, *number)))
-                continue;
-            const QString text = V::text(field(k));
-            coefficient = hasHiddenCharacters(text)
-                ? QStringLiteral("il coefficiente %1").arg(k)
-                : QStringLiteral("il coefficiente %1 \"%2\"").arg(k).arg(text);
-            break;
-        }
-        why << QStringLiteral("senza superficie convenzionale (%1 non è un numero %2)")
-                   .arg(coefficient, RoomLimits::bounds(RoomLimits::Kind::Coefficient));
-    }
-    if (room.missing & Recalculation::NoWeighted)
-        why << QStringLiteral("senza superficie convenzionale (il prodotto non è un numero finito)");
-    if (room.missing & Recalculation::NoRadiant)
-        why << QStringLiteral("senza superficie radiante (l'espressione non dà una superficie ammessa)");
-    if (room.missing & Recalculation::NoWindow)
-        why << QStringLiteral("senza superficie dell'infisso (l'espressione non dà una superficie ammessa)");
-    return line + QStringLiteral(": ") + why.join(QStringLiteral(", "));
+    LeftOutRoom named { unit.owner, unit.building, unit.stair, unit.interno, room.ordinal, field(0),
+        room.missing, room.coefficients, {} };
+    for (int k = 1; k <= 8; ++k)
+        named.coefficientValues[std::size_t(k - 1)] = field(k);
+    return named.describe();
 }
 
 // The rooms are stored at the end of the run in stored order, whatever the order of the units, so

@@ -1,6 +1,10 @@
 #include "engine/roomlimits.h"
 
+#include "engine/messagetitles.h"
+#include "platform/dialogs.h"
 #include "platform/vb.h"
+
+#include <cmath>
 
 namespace zav::engine {
 
@@ -14,6 +18,7 @@ double maximum(RoomLimits::Kind kind)
     case RoomLimits::Kind::Coefficient:
         return RoomLimits::MaxCoefficient;
     case RoomLimits::Kind::Height:
+    case RoomLimits::Kind::TerraceHeight:
         return RoomLimits::MaxHeight;
     case RoomLimits::Kind::Surface:
         return RoomLimits::MaxSurface;
@@ -40,6 +45,7 @@ QString RoomLimits::bounds(Kind kind)
     case Kind::Coefficient:
         return QStringLiteral("da 0 a 100");
     case Kind::Height:
+    case Kind::TerraceHeight:
         return QStringLiteral("da 0 a 100 m");
     case Kind::Surface:
         return vb::decimalSeparator() == u',' ? QStringLiteral("da 0 a 100.000 m²")
@@ -58,6 +64,10 @@ QString RoomLimits::outOfBounds(Kind kind, const QString &shown)
     case Kind::Height:
         return QStringLiteral("\"%1\" non è un'altezza ammessa: l'altezza di un vano va %2 (0: conta 1 m; "
                               "vuota: vale l'altezza in uso). Scrivere per esempio %3.")
+            .arg(shown, bounds(kind), local("2.70"));
+    case Kind::TerraceHeight:
+        return QStringLiteral("\"%1\" non è un'altezza ammessa: l'altezza di un vano va %2 (0 o vuota: il "
+                              "vano non ha volume). Scrivere per esempio %3.")
             .arg(shown, bounds(kind), local("2.70"));
     case Kind::Surface:
         return QStringLiteral("\"%1\" non è una superficie ammessa: la superficie di un vano va %2. "
@@ -85,6 +95,33 @@ std::optional<QString> RoomLimits::typedProblem(Kind kind, const QString &typed)
     constexpr qsizetype shownLength = 40;
     const QString shown = typed.trimmed();
     return outOfBounds(kind, shown.size() > shownLength ? shown.left(shownLength) + u'…' : shown);
+}
+
+bool RoomLimits::refusesTyped(Kind kind, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return false;
+    const std::optional<QString> problem = typedProblem(kind, typed);
+    if (!problem)
+        return false;
+    platform::dialogs().msgBox(*problem + QStringLiteral("\nIl valore non è stato registrato."),
+        platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, MessageTitle::Warning);
+    return true;
+}
+
+bool RoomLimits::refusesExpressionValue(const QString &expression, double value)
+{
+    if (!std::isfinite(value) || admits(Kind::Surface, value))
+        return false;
+    platform::dialogs().msgBox(expressionOutOfBounds(expression, value), platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation, MessageTitle::Warning);
+    return true;
+}
+
+void RoomLimits::emptyBlank(QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        value = QVariant();
 }
 
 } // namespace zav::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -13,13 +14,17 @@ namespace zav::engine {
  * A coefficient goes from 0 (the room weighs nothing) to 100; a room height from 0 (counted as 1)
  * to 100 m; a surface (floor, radiant, window) from 0 to 100 000 m². A value beyond them, or below
  * 0, is no value a room has: a typing slip or a number another program wrote. An empty value is
- * none of these: a coefficient then counts 1 and a height takes the one in force.
+ * none of these: a coefficient then counts 1 and a height takes the one in force. A terrace room's
+ * height has the same bounds, but there 0 and an empty height give the room no volume.
+ *
+ * The cells of every room grid (the unit workspace's and the terraces') check what is typed with
+ * refusesTyped() and refusesExpressionValue(), and store a blank number as none (emptyBlank()).
  */
 class RoomLimits
 {
 public:
     /** @brief What a value measures. */
-    enum class Kind { Coefficient, Height, Surface };
+    enum class Kind { Coefficient, Height, TerraceHeight, Surface };
 
     static constexpr double MaxCoefficient = 100.0;
     static constexpr double MaxHeight = 100.0; ///< metres
@@ -43,6 +48,21 @@ public:
      * expression, its value, the bounds and how an expression is written.
      */
     static QString expressionOutOfBounds(const QString &expression, double value);
+
+    /**
+     * @brief Whether a text typed into a number cell of this kind is refused: when it is, the user
+     * is told why (typedProblem()) and that nothing was stored. A blank text is taken.
+     */
+    static bool refusesTyped(Kind kind, const QString &typed);
+
+    /**
+     * @brief Whether the finite value an expression gives is refused as a surface no room has; when
+     * it is, the user is told (expressionOutOfBounds()) and the room keeps its surface.
+     */
+    static bool refusesExpressionValue(const QString &expression, double value);
+
+    /** @brief A blank text (blanks, tabs) becomes no value, as a cleared cell. */
+    static void emptyBlank(QVariant &value);
 
     /** @brief The bounds in words: "da 0 a 100", "da 0 a 100 m", "da 0 a 100.000 m²". */
     static QString bounds(Kind kind);

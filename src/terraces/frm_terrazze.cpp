@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/thousandthsbalance.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -78,6 +79,20 @@ TableQuery noRooms()
         { { QStringLiteral("CODICE"), QString() }, { QStringLiteral("PALAZ"), QString() },
             { QStringLiteral("INTERNO"), QString() } },
         {} };
+}
+
+// What the number a room column holds measures: the surface and the weighted surface, the eight
+// coefficients, the height. None for the other columns (text, the expression, the volume).
+std::optional<engine::RoomLimits::Kind> roomNumberKind(int column)
+{
+    using Kind = engine::RoomLimits::Kind;
+    if (column == 7 || column == 16)
+        return Kind::Surface;
+    if (column >= 8 && column <= 15)
+        return Kind::Coefficient;
+    if (column == 17)
+        return Kind::TerraceHeight;
+    return std::nullopt;
 }
 
 QLabel *label(const char *name, const QString &text, QWidget *parent)
@@ -410,6 +425,19 @@ void frm_terrazze::buildControls()
     TDBGrid1->dataModel()->setOnAddNew(
         [this](platform::DataGridModel::Values &values) { return TDBGrid1_OnAddNew(values); });
     TDBGrid1->setKeyPress([this](int &keyAscii) { TDBGrid1_KeyPress(keyAscii); });
+    // A number typed into a room is one a room can have, and a blank one is no value.
+    TDBGrid1->dataModel()->setBeforeColUpdate([this](int column, const QVariant &, const QVariant &typed) {
+        const std::optional<engine::RoomLimits::Kind> kind = roomNumberKind(column);
+        return kind && roomsShown() && engine::RoomLimits::refusesTyped(*kind, typed.toString());
+    });
+    TDBGrid1->dataModel()->setBeforeUpdate([this](int, platform::DataGridModel::Values &values) {
+        if (!roomsShown())
+            return;
+        for (auto &[field, value] : values) {
+            if (roomNumberKind(int(roomFields().indexOf(field, Qt::CaseInsensitive))))
+                engine::RoomLimits::emptyBlank(value);
+        }
+    });
     connect(Command3, &QPushButton::clicked, this, &frm_terrazze::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frm_terrazze::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &frm_terrazze::Command5_Click);
@@ -1058,6 +1086,8 @@ void frm_terrazze::TDBGrid1_KeyPress(int &KeyAscii)
     TerraceRoomValues room { { QStringLiteral("ESPRESSIONE"),
         Data1->value(row, QStringLiteral("ESPRESSIONE")) } };
     const TerraceRoom::Outcome outcome = TerraceRoom::compute(room, TerraceRoom::Scope::Surface);
+    if (outcome.surfaceRefused)
+        return;
     if (attempt([&] {
             Data1->setValue(row, Data1->fieldIndex(QStringLiteral("MQ")), room.value(QStringLiteral("MQ")));
         }))
@@ -1065,6 +1095,11 @@ void frm_terrazze::TDBGrid1_KeyPress(int &KeyAscii)
     if (outcome.nonFinite)
         dialogs().msgBox(
             QStringLiteral("Divisione per zero."), MsgButtons::Ok, MsgIcon::None, platform::programTitle());
+}
+
+bool frm_terrazze::roomsShown() const
+{
+    return !thousandthsViewShown() && TerraceTotals::holdsRooms(*Data1);
 }
 
 bool frm_terrazze::TDBGrid1_OnAddNew(QList<std::pair<QString, QVariant>> &values)

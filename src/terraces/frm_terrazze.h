@@ -234,6 +234,8 @@ private:
     bool showUnit(const ShownTerraceUnit &shown, bool headerAndTotals, const ListedUnit *listed);
     /** Lays out the room grid and the controls around it as a view says. */
     void applyView(const TerraceView &view);
+    /** Whether the room grid holds the rooms of a terrace unit. */
+    bool roomsShown() const;
     /** With no room current (the new-row line, no rooms), the header labels name the unit shown. */
     void keepShownHeader();
     /** @brief Shows in `Label14`, `Label16` and `Label18` the sums of the rooms the grid shows. */

@@ -1,6 +1,7 @@
 #include "terraces/terraceroom.h"
 
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -92,6 +93,11 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomFields &room, Scope scope, 
     const std::optional<double> value = evaluate ? evaluate(expression) : programValue(expression);
     if (value && !std::isfinite(*value))
         outcome.nonFinite = true;
+    // A surface typed no room has (a negative one, say) is a typing slip: the room keeps its own.
+    if (scope == Scope::Surface && value && engine::RoomLimits::refusesExpressionValue(expression, *value)) {
+        outcome.surfaceRefused = true;
+        return outcome;
+    }
     vb::Formatted surface;
     if (value)
         surface = surfaceFormat.format(*value);

@@ -56,7 +56,8 @@ public:
 
     /** @brief How far a computation goes. */
     enum class Scope {
-        /** Only the surface (Enter in the expression): no value leaves `MQ` empty. */
+        /** Only the surface (Enter in the expression): no value leaves `MQ` empty; a surface no
+         * room has (engine::RoomLimits) is refused. */
         Surface,
         /** The whole room (the totals): no value gives `MQ` "0", an empty height becomes "0". */
         Whole,
@@ -67,6 +68,9 @@ public:
     {
         /** The expression gave a value that is not a number (a division by zero). */
         bool nonFinite = false;
+        /** Only the surface: the expression gave a surface no room has, refused with a message;
+         * the room keeps its own (`MQ` is not written). */
+        bool surfaceRefused = false;
         /** The field whose text is not a number (a coefficient or the height); empty when none.
          * The computation stops there: the values of the later steps are left as they were. */
         QString badField;

@@ -77,14 +77,7 @@ bool RoomGrid::refusesTyped(const frm_ins_coeff &form, int column, const QString
     if (!form.isUnitViewShown())
         return false;
     const std::optional<RoomLimits::Kind> kind = numberKind(column);
-    if (!kind || typed.trimmed().isEmpty())
-        return false;
-    const std::optional<QString> problem = RoomLimits::typedProblem(*kind, typed);
-    if (!problem)
-        return false;
-    platform::dialogs().msgBox(*problem + QStringLiteral("\nIl valore non è stato registrato."),
-        platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::Warning);
-    return true;
+    return kind && RoomLimits::refusesTyped(*kind, typed);
 }
 
 void RoomGrid::emptyBlankNumbers(const frm_ins_coeff &form, platform::DataGridModel::Values &values)
@@ -93,11 +86,9 @@ void RoomGrid::emptyBlankNumbers(const frm_ins_coeff &form, platform::DataGridMo
         return;
     const QStringList &fields = UnitViews::fields();
     for (auto &[field, value] : values) {
-        if (value.typeId() != QMetaType::QString || !value.toString().trimmed().isEmpty())
-            continue;
         for (int column = 0; column < fields.size(); ++column) {
             if (fields.at(column).compare(field, Qt::CaseInsensitive) == 0 && numberKind(column))
-                value = QVariant();
+                RoomLimits::emptyBlank(value);
         }
     }
 }
@@ -118,11 +109,8 @@ RoomGrid::Evaluation RoomGrid::evaluateInto(platform::DataGrid &grid, int source
         return Evaluation::Written;
     }
     // A surface no room has (a negative one, say) is refused as a typing slip: the room keeps its own.
-    if (value && std::isfinite(*value)) {
-        platform::dialogs().msgBox(RoomLimits::expressionOutOfBounds(expression, *value),
-            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::Warning);
+    if (value && RoomLimits::refusesExpressionValue(expression, *value))
         return Evaluation::Failed;
-    }
     // The evaluator has told its own failures, and the room keeps the value it had: a typing slip
     // does not empty its surface. A value that is no finite number is told here and stored as none.
     if (value) {

@@ -130,6 +130,18 @@ bool Pass::room(RoomCells &c)
     if (window)
         c.mqFinestra = room.mqFinestra.value();
 
+    // A room left without a value is noted; an expression refused keeps the value stored, and a
+    // room that kept one has not lost it.
+    unsigned missing = m_calculation.roomNumbers().missing;
+    if (number(c.mq))
+        missing &= ~unsigned(engine::Recalculation::NoSurface);
+    if (number(c.totEspresRad))
+        missing &= ~unsigned(engine::Recalculation::NoRadiant);
+    if (number(c.mqFinestra))
+        missing &= ~unsigned(engine::Recalculation::NoWindow);
+    if (missing != 0 || !room.coefficientsReadable)
+        m_result.leftOut.append({ int(m_result.rooms.size()), missing, !room.coefficientsReadable });
+
     TotalText::add(m_result.totMq, c.mq);
     if (reading.radiant)
         TotalText::add(m_result.totSupRad, c.totEspresRad);

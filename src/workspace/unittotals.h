@@ -91,6 +91,16 @@ public:
         /** Some value came out as a number that is not finite and was left empty. */
         bool nonFinite = false;
 
+        /** A room the pass left without one of its values (a value kept as stored is none). */
+        struct LeftOut
+        {
+            int room = 0; ///< its index in `rooms`
+            unsigned missing = 0; ///< engine::Recalculation::Missing values
+            bool coefficients = false; ///< a coefficient is no number a coefficient can be
+        };
+        /** The rooms left without a value, in order. */
+        QVector<LeftOut> leftOut;
+
         /** @brief The four values stored in `CODIF_PIANI` (`TOT_SUP` to `TOT_RAD_RISC`), as numbers
          * (Null for one that is not a finite number). */
         std::array<QVariant, 4> storedTotals() const;

@@ -3,8 +3,10 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
+#include "engine/leftoutroom.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
+#include "platform/messagelines.h"
 
 #include <exception>
 
@@ -18,6 +20,9 @@ using platform::MsgIcon;
 namespace {
 
 const QString kAttention = QStringLiteral("!!! Zav - Attenzione - !!!");
+
+// A long list of rooms left without a value names this many; the rest are counted.
+constexpr int ListedRooms = 12;
 
 // Field positions of ANA_CONDO.
 constexpr int RISC_VOL = 10;
@@ -100,17 +105,37 @@ UnitTotalsPass::Outcome UnitTotalsPass::run(const Options &options)
     return Outcome::Stored;
 }
 
+QStringList UnitTotalsPass::leftOutLines(int described)
+{
+    QStringList lines;
+    for (const UnitTotals::Result::LeftOut &left : std::as_const(m_result.leftOut)) {
+        if (lines.size() >= described) {
+            lines << QString();
+            continue;
+        }
+        const RoomCells &room = m_result.rooms.at(left.room);
+        const platform::Recordset stored = m_db.query(
+            QStringLiteral("SELECT DESCRIZIONE FROM ESPRESSIONI WHERE rowid = ?"), { room.rowid });
+        engine::LeftOutRoom named { m_key.owner, m_key.building, m_key.stair, m_key.interno, left.room + 1,
+            stored.isEmpty() ? QVariant() : stored.value(0, 0), left.missing, left.coefficients, room.coef };
+        lines << named.describe();
+    }
+    return lines;
+}
+
 std::optional<UnitTotals::Result> UnitTotalsPass::store(
     const QString &archive, const UnitKey &key, const Options &options)
 {
     std::optional<UnitTotals::Result> result;
     Outcome outcome = Outcome::Stored;
+    QStringList leftOut;
     QString failure;
     try {
         Database db = Database::open(archive);
         platform::Transaction transaction = db.transaction();
         UnitTotalsPass pass(db, key);
         outcome = pass.run(options);
+        leftOut = pass.leftOutLines(ListedRooms);
         transaction.commit();
         db.close();
         result = pass.result();
@@ -143,6 +168,14 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
     case Outcome::Stored:
         break;
     }
+    if (!leftOut.isEmpty())
+        platform::dialogs().msgBox(
+            QStringLiteral(
+                "Nel calcolo dei totali questi vani sono rimasti senza un valore, che manca anche nei "
+                "totali:\n- %1\nCorreggere le espressioni e i coefficienti indicati, poi premere di "
+                "nuovo Ricalcola.")
+                .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- "))),
+            MsgButtons::Ok, MsgIcon::Exclamation, kAttention);
     return result;
 }
 

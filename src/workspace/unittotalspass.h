@@ -42,12 +42,19 @@ public:
     Outcome run(const Options &options);
     /** @brief The rooms and totals as the pass left them. */
     const UnitTotals::Result &result() const { return m_result; }
+    /**
+     * @brief The rooms the pass left without a value, each in the words the global recalculation
+     * names them (engine::LeftOutRoom): the first `described` described from the archive, the
+     * others as empty lines that only count.
+     */
+    QStringList leftOutLines(int described);
 
     /**
      * @brief Recomputes and stores the totals of a unit of the archive at this path in one
      * transaction, then says what went wrong, if anything: a project without its header record,
      * a unit whose row is not found, a value that was not a finite number, an archive that could
-     * not be written. Returns the pass's result, or none when nothing was stored or written.
+     * not be written, the rooms left without a value. Returns the pass's result, or none when nothing was
+     * stored or written.
      */
     static std::optional<UnitTotals::Result> store(
         const QString &archive, const UnitKey &key, const Options &options);

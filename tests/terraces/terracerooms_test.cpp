@@ -4,6 +4,7 @@
 #include "pickerdouble.h"
 #include "platform/progress.h"
 #include "platform/ui/datagrid.h"
+#include "support/roomrefusals.h"
 #include "tables/frm_tab_coeff.h"
 #include "tables/tablecommands.h"
 #include "terraces/terraceroom.h"
@@ -685,6 +686,124 @@ TEST_F(TerraceRooms, ThePickerOpensAfterTheCoefficientBeingTypedIsStored)
     EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("COEFF_LUMIN")),
         (QStringList { "0,9", "" }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Values typed into the number and expression cells of a terrace room, under both separators: what
+// the archive holds after Enter, or the one message that refuses the value with the form expected,
+// the cell keeping what it held. A coefficient goes from 0 to 100, a height from 0 to 100 m (0 and
+// empty give no volume), a surface or weighted surface (typed, or given by an expression) from 0 to
+// 100 000 m²; a blank is an empty cell.
+TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
+{
+    for (const QChar separator : { QChar(u','), QChar(u'.') }) {
+        SCOPED_TRACE(separator.toLatin1());
+        TearDown();
+        SetUp();
+        const vb::DecimalSeparatorScope scope(separator);
+        const bool comma = separator == u',';
+        using namespace zav::test::refused;
+        struct Case
+        {
+            int tab;
+            int column;
+            const char *field; ///< the field that shows what was stored
+            QVariant before; ///< what it holds before
+            QString typed;
+            QVariant after; ///< what it holds after
+            QString message; ///< the one message, or none
+        };
+        const QVariant coef = local("0.9");
+        const Case cases[] = {
+            // A coefficient (Orient., column 9): blank is empty; 0 and 100 are bounds.
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral(" "), QVariant(), {} },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0"), QStringLiteral("0"), {} },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("100"), QStringLiteral("100"), {} },
+            { 1, 9, "COEFF_ORIENT", coef, local("1.05"), local("1.05"), {} },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0.5"),
+                comma ? coef : QVariant(QStringLiteral("0.5")),
+                comma ? notANumber(QStringLiteral("0.5")) : QString() },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("-1"), coef, coefficient(QStringLiteral("-1")) },
+            { 1, 9, "COEFF_ORIENT", coef, local("100.5"), coef, coefficient(local("100.5")) },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("1e308"), coef,
+                coefficient(QStringLiteral("1e308")) },
+            { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("abc"), coef, notANumber(QStringLiteral("abc")) },
+            // The last coefficient (Libero, column 15).
+            { 1, 15, "COEFF_LIB2", coef, QStringLiteral("-0.5"), coef,
+                comma ? notANumber(QStringLiteral("-0.5")) : coefficient(QStringLiteral("-0.5")) },
+            // The weighted surface (column 16).
+            { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), local("8.5"), local("8.5"), {} },
+            { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), QStringLiteral("-1"), QStringLiteral("10"),
+                surface(QStringLiteral("-1")) },
+            // The height (volumes view, column 17): 0 keeps its meaning, no volume.
+            { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0"), {} },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), local("2.7"), local("2.7"), {} },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("   "), QVariant(), {} },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), local("-2.7"), QStringLiteral("3"),
+                terraceHeight(local("-2.7")) },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("101"), QStringLiteral("3"),
+                terraceHeight(QStringLiteral("101")) },
+            { 2, 17, "H_PIANO", QStringLiteral("3"), QStringLiteral("tre"), QStringLiteral("3"),
+                notANumber(QStringLiteral("tre")) },
+            // The surface (surfaces view, column 7), typed.
+            { 0, 7, "MQ", QStringLiteral("12"), local("12.5"), local("12.5"), {} },
+            { 0, 7, "MQ", QStringLiteral("12"), QStringLiteral(" "), QVariant(), {} },
+            { 0, 7, "MQ", QStringLiteral("12"), QStringLiteral("-3"), QStringLiteral("12"),
+                surface(QStringLiteral("-3")) },
+            { 0, 7, "MQ", QStringLiteral("12"), QStringLiteral("200000"), QStringLiteral("12"),
+                surface(QStringLiteral("200000")) },
+            // The expression (column 6), evaluated into the surface by Enter.
+            { 0, 6, "MQ", QStringLiteral("12"), QStringLiteral("2*5"), local("10.0"), {} },
+            { 0, 6, "MQ", QStringLiteral("12"), QStringLiteral("0"), local("0.0"), {} },
+            { 0, 6, "MQ", QStringLiteral("12"), QStringLiteral("3-5"), QStringLiteral("12"),
+                expression("3-5", "-2") },
+            { 0, 6, "MQ", QStringLiteral("12"), QStringLiteral("1000*1000"), QStringLiteral("12"),
+                expression("1000*1000", "1000000") },
+        };
+
+        buildings(1, { 1 });
+        room("Terrazzo", "2*5", {}, {}, "3");
+        frm_terrazze *form = showRossi();
+        form->show();
+        const auto editor = [form]() -> QLineEdit * {
+            for (QLineEdit *edit : form->TDBGrid1->viewport()->findChildren<QLineEdit *>()) {
+                if (edit->isVisible())
+                    return edit;
+            }
+            return nullptr;
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("column %1 typed \"%2\"").arg(c.column).arg(c.typed).toStdString());
+            form->TabStrip1->setCurrentIndex(c.tab);
+            zav::platform::Database::open(terraces).exec(
+                QStringLiteral("UPDATE SUP_COEFF_VOL SET %1 = ?").arg(QString::fromLatin1(c.field)),
+                { c.before });
+            form->Data1->refresh();
+            boxes.clear();
+            const QModelIndex cell = form->TDBGrid1->model()->index(0, c.column);
+            form->TDBGrid1->setCurrentIndex(cell);
+            form->TDBGrid1->edit(cell);
+            ASSERT_NE(editor(), nullptr);
+            editor()->selectAll();
+            QTest::keyClicks(editor(), c.typed);
+            QTest::keyClick(editor(), Qt::Key_Return);
+            EXPECT_EQ(boxes.messages(), c.message.isEmpty() ? QStringList() : QStringList { c.message });
+            const QVariant stored
+                = zav::platform::Database::open(terraces)
+                      .query(QStringLiteral("SELECT %1 FROM SUP_COEFF_VOL").arg(QString::fromLatin1(c.field)))
+                      .value(0, 0);
+            EXPECT_EQ(stored, c.after);
+            // A refused text stays in its cell until the cell's own value is written back.
+            if (QLineEdit *refused = editor()) {
+                EXPECT_FALSE(c.message.isEmpty());
+                refused->selectAll();
+                QTest::keyClick(refused, Qt::Key_Backspace);
+                QTest::keyClicks(refused, c.before.toString());
+                QTest::keyClick(refused, Qt::Key_Return);
+                ASSERT_EQ(editor(), nullptr);
+            }
+        }
+        form->close();
+    }
 }
 
 } // namespace

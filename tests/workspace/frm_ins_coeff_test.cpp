@@ -656,6 +656,78 @@ TEST_P(FormSeparatorTest, SommaMqResumsTheSurfaceColumn)
     EXPECT_EQ(project.value(QStringLiteral("ESPRESSIONI"), r3, QStringLiteral("MQ")), QStringLiteral("0"));
 }
 
+// "Ricalcola" names, in the words of the global recalculation, each room it leaves without a value:
+// a coefficient that is no number from 0 to 100 leaves the room without a weighted surface, an
+// expression that gives no surface a room has leaves a room that had none without one. A room
+// that keeps the surface it had (Bagno, whose "3-5" gives -2) has lost nothing and is not named.
+TEST_P(FormSeparatorTest, RicalcolaNamesTheRoomsItLeavesWithoutAValue)
+{
+    const QString head
+        = QStringLiteral("Nel calcolo dei totali questi vani sono rimasti senza un valore, che "
+                         "manca anche nei totali:\n- ");
+    const QString tail = QStringLiteral(
+        "\nCorreggere le espressioni e i coefficienti indicati, poi premere di nuovo Ricalcola.");
+    const QString unit = QStringLiteral("D'Amico \"Nino\" Pal. 1 Scala A Int. 3, ");
+    const auto coefficient = [&](const QString &typed) {
+        return unit
+            + QStringLiteral(
+                "vano 1 \"Cucina\": senza superficie convenzionale (il coefficiente 2 \"%1\" non "
+                "è un numero da 0 a 100)")
+                  .arg(typed);
+    };
+    const QString noSurface = unit
+        + QStringLiteral("vano 3 \"Ripostiglio\": senza superficie (l'espressione non dà una superficie "
+                         "ammessa)");
+    const struct
+    {
+        QString coef2; ///< Cucina's second coefficient
+        QString expression; ///< Ripostiglio's expression, its surface empty
+        QStringList rooms; ///< the rooms named, none for no message
+    } cases[] = {
+        { num("0.5"), QStringLiteral("1"), {} },
+        { QStringLiteral(" "), QStringLiteral("1"), { coefficient(QStringLiteral(" ")) } },
+        { QStringLiteral("abc"), QStringLiteral("1"), { coefficient(QStringLiteral("abc")) } },
+        { QStringLiteral("-1"), QStringLiteral("1"), { coefficient(QStringLiteral("-1")) } },
+        { QStringLiteral("1e308"), QStringLiteral("1"), { coefficient(QStringLiteral("1e308")) } },
+        { num("0.5"), QStringLiteral("3-5"), { noSurface } },
+        { num("0.5"), QStringLiteral("1000*1000"), { noSurface } },
+        { QStringLiteral("abc"), QStringLiteral("3-5"), { coefficient(QStringLiteral("abc")), noSurface } },
+    };
+    frm_ins_coeff *form = openFirst();
+    ASSERT_NE(form, nullptr);
+    // The band's tools run the workspace's commands, as the main window has them do.
+    QObject::connect(main->bar, &zav::platform::CommandBar::toolClick, main, [](const QString &key) {
+        for (const auto &[command, handler] : WorkspaceCommands::commands()) {
+            if (command == key)
+                handler();
+        }
+    });
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.coef2 + u'|' + c.expression).toStdString());
+        {
+            Database db = Database::open(project.path());
+            db.update(QStringLiteral("ESPRESSIONI"), r1, { { QStringLiteral("COEF2"), c.coef2 } });
+            db.update(QStringLiteral("ESPRESSIONI"), r2,
+                { { QStringLiteral("ESPRESSIONE"), QStringLiteral("3-5") } });
+            db.update(QStringLiteral("ESPRESSIONI"), r3,
+                { { QStringLiteral("ESPRESSIONE"), c.expression }, { QStringLiteral("MQ"), QVariant() } });
+        }
+        boxes.clear();
+        main->bar->clickTool(QStringLiteral("tRicalcola"));
+        const QStringList expected = c.rooms.isEmpty()
+            ? QStringList()
+            : QStringList { head + c.rooms.join(QStringLiteral("\n- ")) + tail };
+        EXPECT_EQ(boxes.messages(), expected);
+        // Named or not, the rooms hold what the totals left them.
+        const bool cucinaWeighted = c.coef2 == num("0.5");
+        EXPECT_EQ(
+            project.value(QStringLiteral("ESPRESSIONI"), r1, QStringLiteral("TOT_COEF")).toString().isEmpty(),
+            !cucinaWeighted);
+        EXPECT_EQ(
+            project.value(QStringLiteral("ESPRESSIONI"), r2, QStringLiteral("MQ")), QStringLiteral("4"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, FormSeparatorTest, ::testing::Values(QChar(u','), QChar(u'.')),
     [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "comma" : "point"; });
 

@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "support/cadautomationrecorder.h"
+#include "support/roomrefusals.h"
 #include "workspace/unitviews.h"
 #include "workspacefixture.h"
 
@@ -825,36 +826,7 @@ TEST_P(RoomGridSeparatorTest, ACoefficientCellRefusesWhatIsNotANumber)
 // cell, which counts 1 as a coefficient.
 TEST_P(RoomGridSeparatorTest, TypedValuesAreOnesARoomCanHave)
 {
-    const QString kept = QStringLiteral("\nIl valore non è stato registrato.");
-    const auto coefficient = [&](const QString &shown) {
-        return QStringLiteral(
-                   "\"%1\" non è un coefficiente ammesso: un coefficiente va da 0 a 100 (0: il vano "
-                   "non pesa; vuoto: vale 1). Scrivere per esempio %2.")
-                   .arg(shown, num("0.95"))
-            + kept;
-    };
-    const auto height = [&](const QString &shown) {
-        return QStringLiteral(
-                   "\"%1\" non è un'altezza ammessa: l'altezza di un vano va da 0 a 100 m (0: conta "
-                   "1 m; vuota: vale l'altezza in uso). Scrivere per esempio %2.")
-                   .arg(shown, num("2.70"))
-            + kept;
-    };
-    const QString surfaceBounds
-        = comma() ? QStringLiteral("da 0 a 100.000 m²") : QStringLiteral("da 0 a 100,000 m²");
-    const auto surface = [&](const QString &shown) {
-        return QStringLiteral("\"%1\" non è una superficie ammessa: la superficie di un vano va %2. Scrivere "
-                              "per esempio %3.")
-                   .arg(shown, surfaceBounds, num("12.5"))
-            + kept;
-    };
-    const auto expression = [&](const char *typed, const char *value) {
-        return QStringLiteral(
-            "L'espressione \"%1\" dà %2, che non è una superficie ammessa: la superficie di "
-            "un vano va %3. Correggere l'espressione, per esempio 4.20*3.15.")
-            .arg(QString::fromLatin1(typed), QString::fromLatin1(value), surfaceBounds);
-    };
-    const auto notANumber = [&](const QString &typed) { return vb::notANumberMessage(typed) + kept; };
+    using namespace zav::test::refused;
     const QString digits300 = QStringLiteral("1") + QString(299, u'0');
 
     struct Case
