@@ -257,14 +257,14 @@ void GlobalRecalculation::writeFailed(const QString &failure)
 
 void GlobalRecalculation::stop(const QString &message)
 {
-    platform::dialogs().msgBox(message, MsgButtons::Ok, MsgIcon::Information, MessageTitle::ZavWarning);
     close();
-    // The run is over: the bar stands full under the closing message.
+    // The run is over: the bar stands full, and goes before the closing messages.
     m_progress.setValue(m_progress.maximum());
+    m_progress.close();
+    platform::dialogs().msgBox(message, MsgButtons::Ok, MsgIcon::Information, MessageTitle::ZavWarning);
     if (m_writeFailure)
         platform::dialogs().msgBox(
             writeFailedText(*m_writeFailure), MsgButtons::Ok, MsgIcon::Critical, MessageTitle::ZavWarning);
-    m_progress.close();
     m_progress.setBusy(false);
 }
 
@@ -273,10 +273,10 @@ void GlobalRecalculation::fail()
 {
     close();
     m_progress.setValue(m_progress.maximum());
-    platform::dialogs().msgBox(writeFailedText(m_writeFailure.value_or(databaseFailureText(QString()))),
-        MsgButtons::Ok, MsgIcon::Critical, MessageTitle::ZavWarning);
     m_progress.setCountersVisible(false);
     m_progress.close();
+    platform::dialogs().msgBox(writeFailedText(m_writeFailure.value_or(databaseFailureText(QString()))),
+        MsgButtons::Ok, MsgIcon::Critical, MessageTitle::ZavWarning);
     m_progress.setBusy(false);
 }
 
@@ -340,9 +340,11 @@ void GlobalRecalculation::run()
         fail();
         return;
     }
-    // The run is over: the bar stands full under the closing message, which names the rooms it left
-    // without a value.
+    // The run is over: the bar stands full, then goes before the closing message, which names the
+    // rooms it left without a value.
     m_progress.setValue(m_progress.maximum());
+    m_progress.setCountersVisible(false);
+    m_progress.close();
     QString closing = QStringLiteral("Ricalcolo Globale Terminato");
     if (!leftOut.isEmpty())
         closing += QStringLiteral(
@@ -352,8 +354,6 @@ void GlobalRecalculation::run()
                        .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- ")));
     platform::dialogs().msgBox(closing, MsgButtons::Ok,
         leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MessageTitle::ZavInformation);
-    m_progress.setCountersVisible(false);
-    m_progress.close();
     m_progress.setBusy(false);
 
     if (platform::dialogs().msgBox(QStringLiteral("Si vuole effettuare il Calcolo Millesimi ?"),

@@ -1038,16 +1038,19 @@ void frm_terrazze::RICALC_TOT_TER()
     platform::Progress &bar = platform::progress();
     bar.show();
     const QString title = QStringLiteral("Ricalcolo Sup. Coeff. e Volumi Terrazze");
-    bool done = true;
+    QString failed;
     try {
         recount = TerraceTotals::recomputeTable(VAR_GBL.archivio_terrazze, code, bar);
     } catch (const platform::DbError &error) {
         // The rooms are written in one transaction: a failure leaves every one as it was.
-        done = false;
-        dialogs().msgBox(QStringLiteral("Ricalcolo non eseguito: nessun vano è stato cambiato.\n")
-                + engine::databaseFailureText(error),
-            MsgButtons::Ok, MsgIcon::Critical, title);
+        failed = QStringLiteral("Ricalcolo non eseguito: nessun vano è stato cambiato.\n")
+            + engine::databaseFailureText(error);
     }
+    // The bar goes before any message, which is never drawn over it.
+    bar.setValue(1);
+    bar.close();
+    if (!failed.isEmpty())
+        dialogs().msgBox(failed, MsgButtons::Ok, MsgIcon::Critical, title);
     // The rooms shown have been recomputed: so are their totals.
     if (bindRows(Data1, ShownTerraceUnit { code, shown }.rooms()))
         showRoomTotals();
@@ -1055,7 +1058,7 @@ void frm_terrazze::RICALC_TOT_TER()
     if (recount.nonFinite)
         dialogs().msgBox(
             QStringLiteral("Divisione per zero."), MsgButtons::Ok, MsgIcon::None, platform::programTitle());
-    if (done) {
+    if (failed.isEmpty()) {
         QString text = QStringLiteral("Ricalcolo Terminato");
         if (recount.badRooms > 0)
             text
@@ -1064,8 +1067,6 @@ void frm_terrazze::RICALC_TOT_TER()
                        .arg(recount.badRooms);
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
     }
-    bar.setValue(1);
-    bar.close();
     Frame4->show();
 }
 

@@ -48,10 +48,16 @@ public:
     std::function<void(int value)> beforeValue;
     std::function<void(const QString &done)> beforeDone;
     std::function<void(const QString &done)> afterDone;
+    std::function<void()> beforeClose;
 
     void setBusy(bool busy) override { m_real.setBusy(busy); }
     void show() override { m_real.show(); }
-    void close() override { m_real.close(); }
+    void close() override
+    {
+        if (beforeClose)
+            beforeClose();
+        m_real.close();
+    }
     void refresh() override { m_real.refresh(); }
     void setTask(const QString &text) override { m_real.setTask(text); }
     void setCountersVisible(bool visible) override { m_real.setCountersVisible(visible); }
@@ -249,9 +255,10 @@ TEST_F(AttesaTest, TheCounterIsDrawnAtLeastEveryHundredMilliseconds)
 }
 
 // The bar moves on unit by unit, never backwards and never past its maximum; it stands full once the
-// last unit is done and when "Ricalcolo Globale Terminato" shows, for one unit as for many (a bar
-// that wrapped at its maximum went back to 1 and showed 2 of 10 at the end).
-TEST(AttesaEnd, TheBarIsFullWhenTheRunIsOver)
+// last unit is done and as the window goes, for one unit as for many (a bar that wrapped at its
+// maximum went back to 1 and showed 2 of 10 at the end). The window is gone before "Ricalcolo Globale
+// Terminato" shows: the message is never drawn over it.
+TEST(AttesaEnd, TheBarIsFullWhenTheRunIsOverAndGoneBeforeTheClosingMessage)
 {
     const zav::platform::vb::DecimalSeparatorScope separator { u',' };
     for (const int units : { 1, 2, 10, 37 }) {
@@ -273,19 +280,26 @@ TEST(AttesaEnd, TheBarIsFullWhenTheRunIsOver)
             lastUnitDone = true;
             EXPECT_EQ(attesa.value(), attesa.maximum()) << "after the last unit";
         };
-        zav::platform::ScriptedDialogs dialogs;
         QString shown;
-        bool checked = false;
-        dialogs.onMessage = [&](const QString &message) {
-            if (message != QStringLiteral("Ricalcolo Globale Terminato"))
-                return;
+        bool closed = false;
+        watched.beforeClose = [&] {
             ATTESA *w = attesa.window();
-            ASSERT_NE(w, nullptr);
-            checked = true;
+            if (closed || !w)
+                return;
+            closed = true;
             EXPECT_EQ(w->ProgressBar1->value(), w->ProgressBar1->maximum()) << units << " units";
             EXPECT_EQ(w->ProgressBar1->maximum(), units);
             shown = w->ProgressBar1->text();
             EXPECT_EQ(w->Label5->text(), QString::number(units));
+        };
+        zav::platform::ScriptedDialogs dialogs;
+        bool checked = false;
+        dialogs.onMessage = [&](const QString &message) {
+            if (message != QStringLiteral("Ricalcolo Globale Terminato"))
+                return;
+            checked = true;
+            EXPECT_TRUE(closed) << "the closing message shows over the progress window";
+            EXPECT_EQ(attesa.window(), nullptr);
         };
         dialogs.answer(MsgResult::Yes);
         dialogs.answer(MsgResult::Ok);

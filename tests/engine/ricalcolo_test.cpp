@@ -929,7 +929,7 @@ AttesaState stateOf(const zav::engine::ui::AttesaProgress &progress)
 }
 
 // The window counts units done over the total; the bar starts at 1, moves by one per unit up to its
-// maximum and stands full when the run is over.
+// maximum and stands full when the run is over; it is gone before the closing message.
 TEST(Recalculation, ProgressWindowCountsTheUnits)
 {
     const vb::DecimalSeparatorScope separator(u',');
@@ -976,9 +976,8 @@ TEST(Recalculation, ProgressWindowCountsTheUnits)
     EXPECT_EQ(middle.maximum, 3);
     EXPECT_EQ(middle.value, 2);
 
-    EXPECT_TRUE(atEnd.visible);
-    EXPECT_EQ(atEnd.label5, QStringLiteral("3"));
-    EXPECT_EQ(atEnd.value, 3);
+    // The window is gone before the closing message, full as it went (see the bar's own test).
+    EXPECT_FALSE(atEnd.loaded);
 
     EXPECT_EQ(attesa.window(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

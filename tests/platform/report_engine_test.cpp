@@ -477,22 +477,42 @@ TEST_F(ReportEngineTest, LongTablesRunOverPagesWithTheTotalAfterTheLastRow)
     EXPECT_EQ(pdfPages(file.readAll()), painter.pageCount());
 }
 
+/** A 1200-dpi device to measure column widths on, with the report's 9-point fonts: the rows' and
+ * the headings' and totals' (bold). */
+struct MeasuringDevice
+{
+    static QImage image1200()
+    {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(47244); // 1200 dots an inch
+        image.setDotsPerMeterY(47244);
+        return image;
+    }
+
+    static QFont font(bool bold)
+    {
+        QFont f(QStringLiteral("Sans Serif"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSizeF(9);
+        f.setBold(bold);
+        return f;
+    }
+
+    QImage image = image1200();
+    QFontMetricsF body { font(false), &image };
+    QFontMetricsF bold { font(true), &image };
+};
+
 // A column is as wide as the widest word it prints, wherever that word stands among many rows:
 // its need is the word's advance, padding either side and a pixel to spare.
 TEST_F(ReportEngineTest, AColumnTakesItsWidestWordAmongThousandsOfRows)
 {
-    QImage device(1, 1, QImage::Format_Mono);
-    device.setDotsPerMeterX(47244); // 1200 dots an inch
-    device.setDotsPerMeterY(47244);
+    MeasuringDevice device;
+    const QFontMetricsF &metrics = device.body;
+    const QFontMetricsF &headingMetrics = device.bold;
     QList<ReportColumn> columns(2);
     columns[0].heading = QStringLiteral("A");
     columns[1].heading = QStringLiteral("B");
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9);
-    const QFontMetricsF metrics(font, &device);
-    font.setBold(true);
-    const QFontMetricsF headingMetrics(font, &device);
     const QString wide = QStringLiteral("Precipitevolissimevolmente");
     const double padding = 10;
     const double need = std::ceil(metrics.horizontalAdvance(wide)) + 2 * padding + 1;
@@ -508,9 +528,54 @@ TEST_F(ReportEngineTest, AColumnTakesItsWidestWordAmongThousandsOfRows)
             + 2 * padding + 1;
         const double width = need + second;
         const QList<double> widths
-            = ReportPainter::columnWidths(device, 9, columns, rows, {}, width, width, padding);
+            = ReportPainter::columnWidths(device.image, 9, columns, rows, {}, width, width, padding);
         ASSERT_EQ(widths.size(), 2);
         EXPECT_NEAR(widths.at(0), need, 0.001);
+    }
+}
+
+// A figure is drawn whole, never wrapped at the blank after its currency sign: a formatted column is
+// as wide as its widest figure, in a row or in the total row; a column of words still breaks at
+// blanks. Its need is the whole text's advance, padding either side and a pixel to spare.
+TEST_F(ReportEngineTest, AFigureWithItsCurrencySignIsOneWord)
+{
+    MeasuringDevice device;
+    const QFontMetricsF &body = device.body;
+    const QFontMetricsF &bold = device.bold;
+    const QString amount = QStringLiteral("€ 1.000,00");
+    const double padding = 10;
+    const auto need = [padding](double advance) { return std::ceil(advance) + 2 * padding + 1; };
+    const struct
+    {
+        const char *name;
+        QString format;
+        QList<QStringList> rows;
+        QStringList totals;
+        double expected; // the first column's width
+    } cases[] = {
+        { "a row's amount", QStringLiteral("Currency"), { { amount, QStringLiteral("x") } }, {},
+            need(body.horizontalAdvance(amount)) },
+        { "the total", QStringLiteral("Currency"), { { QStringLiteral("€ 1,00"), QStringLiteral("x") } },
+            { amount, QString() }, need(bold.horizontalAdvance(amount)) },
+        { "words", QString(), { { QStringLiteral("di Rossi"), QStringLiteral("x") } }, {},
+            need(body.horizontalAdvance(QStringLiteral("Rossi"))) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ReportColumn> columns(2);
+        columns[0].heading = QStringLiteral("A");
+        columns[0].format = c.format;
+        columns[1].heading = QStringLiteral("B");
+        // Room for the needs and no more: a column with no width of its own gets exactly its need.
+        columns[0].width = 0;
+        columns[1].width = 0;
+        const double second = need(std::max(
+            bold.horizontalAdvance(QStringLiteral("B")), body.horizontalAdvance(QStringLiteral("x"))));
+        const double width = c.expected + second;
+        const QList<double> widths
+            = ReportPainter::columnWidths(device.image, 9, columns, c.rows, c.totals, width, width, padding);
+        ASSERT_EQ(widths.size(), 2);
+        EXPECT_NEAR(widths.at(0), c.expected, 0.001);
     }
 }
 

@@ -34,6 +34,32 @@ QString local(const char *text)
     return QString::fromLatin1(text).replace(u'.', vb::decimalSeparator());
 }
 
+/** The progress window's presence on screen, installed while it lives; every message shown meanwhile
+ * notes whether it was drawn over the window. */
+class ProgressOnScreen : public zav::platform::SilentProgress
+{
+public:
+    explicit ProgressOnScreen(zav::platform::ScriptedDialogs &boxes)
+    {
+        zav::platform::setProgress(this);
+        boxes.onMessage = [this](const QString &message) {
+            if (m_shown)
+                drawnOver << message;
+        };
+    }
+    ~ProgressOnScreen() override { zav::platform::setProgress(nullptr); }
+    ProgressOnScreen(const ProgressOnScreen &) = delete;
+    ProgressOnScreen &operator=(const ProgressOnScreen &) = delete;
+
+    void show() override { m_shown = true; }
+    void close() override { m_shown = false; }
+
+    QStringList drawnOver;
+
+private:
+    bool m_shown = false;
+};
+
 class TerraceRooms : public zav::test::TerracesTest
 {
 protected:
@@ -220,6 +246,7 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
     frm_terrazze *form = showRossi();
     form->Frame4->hide();
     boxes.clear();
+    const ProgressOnScreen progress(boxes);
     form->Command1[11]->click();
 
     EXPECT_EQ(rowOf(terraces, 0), (QStringList { "0,667", "0,667", "0", "0,0" }));
@@ -232,6 +259,7 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
                        "superficie convenzionale e volume: 2"));
     EXPECT_EQ(boxes.shown().first().title, QStringLiteral("Ricalcolo Sup. Coeff. e Volumi Terrazze"));
     EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);
+    EXPECT_EQ(progress.drawnOver, QStringList()) << "the progress window is gone before the message";
     // The unit shown is bound again, and the header shows.
     EXPECT_EQ(column(*form->Data1, QStringLiteral("DESCRIZ_VANO")), QStringList { "Terrazzo" });
     EXPECT_FALSE(form->Frame4->isHidden());
@@ -300,8 +328,10 @@ TEST_F(TerraceRooms, RicalcolaTotaliThatCannotWriteARoomKeepsEveryRoomAndSaysSo)
     }
     frm_terrazze *form = showRossi();
     boxes.clear();
+    const ProgressOnScreen progress(boxes);
     form->Command1[11]->click();
 
+    EXPECT_EQ(progress.drawnOver, QStringList()) << "the progress window is gone before the message";
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(rowOf(terraces, row), (QStringList { "", "", "3", "" })) << "room " << row;
     ASSERT_EQ(boxes.shown().size(), 1) << boxes.messages().join(u'|').toStdString();

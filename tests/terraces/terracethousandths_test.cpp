@@ -6,9 +6,11 @@
 #include "terracesfixture.h"
 #include "workspace/totaltext.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 using zav::engine::VAR_GBL;
 using zav::platform::MsgIcon;
@@ -375,6 +377,40 @@ TEST_F(TerraceThousandths, TheTableShowsReadOnlyWithItsCaptionColumnsAndTotal)
     // 333.333 and 666.667: 1000 without a step.
     EXPECT_EQ(form->Label20->text(), QStringLiteral("1000"));
     EXPECT_EQ(column(*form->Data1, QStringLiteral("NOME_CONDOMINO")), (QStringList { "Rossi", "Bianchi" }));
+}
+
+// "Calcola Millesimi" shows the thousandths, where "Cerca" has no place; a click on a room view's tab
+// brings it back, and it opens the table's unit list.
+TEST_F(TerraceThousandths, CercaComesBackWithTheRoomViewsAfterTheCalculation)
+{
+    base(true);
+    unit("Rossi", 1, "A", "1", 1);
+    room("Rossi", 1, "A", 1, "1", "");
+    calculate();
+    frm_terrazze *form = openForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_EQ(form->TabStrip1->currentIndex(), 3);
+    EXPECT_TRUE(form->Command1[2]->isHidden());
+    for (const int tab : { 0, 1, 2 }) {
+        SCOPED_TRACE(tab);
+        QTest::mouseClick(form->TabStrip1, Qt::LeftButton, {}, form->TabStrip1->tabRect(3).center());
+        ASSERT_EQ(form->TabStrip1->currentIndex(), 3);
+        EXPECT_FALSE(form->Command1[2]->isVisible());
+        QTest::mouseClick(form->TabStrip1, Qt::LeftButton, {}, form->TabStrip1->tabRect(tab).center());
+        ASSERT_EQ(form->TabStrip1->currentIndex(), tab);
+        ASSERT_TRUE(form->Command1[2]->isVisible());
+        ASSERT_TRUE(form->Command1[2]->isEnabled());
+    }
+    // From the keyboard: the arrow on the tab bar goes from the thousandths to "Calcolo Volumi".
+    QTest::mouseClick(form->TabStrip1, Qt::LeftButton, {}, form->TabStrip1->tabRect(3).center());
+    ASSERT_FALSE(form->Command1[2]->isVisible());
+    form->TabStrip1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->TabStrip1, Qt::Key_Left);
+    EXPECT_EQ(form->TabStrip1->currentIndex(), 2);
+    ASSERT_TRUE(form->Command1[2]->isVisible());
+    QTest::mouseClick(form->Command1[2], Qt::LeftButton);
+    EXPECT_TRUE(form->Frame3->isVisible());
 }
 
 TEST_F(TerraceThousandths, TheTableBeforeAnyCalculationShowsNoRowsAndAZeroTotal)

@@ -71,12 +71,47 @@ double widthSum(const QList<ReportColumn> &columns)
     return sum;
 }
 
+/** A blank where a text may break: not the one that holds a figure together. */
+bool breaksAt(QChar c)
+{
+    return c.isSpace() && c != QChar::Nbsp;
+}
+
+/**
+ * A figure is drawn whole: the blank between a currency sign and the digits ("€ 1.000,00") holds
+ * them together, so that the figure is one word, never wrapped; the column widens to it, or it is
+ * drawn smaller when nothing wider fits.
+ */
+void keepFiguresWhole(const QList<ReportColumn> &columns, QList<QStringList> &rows, QStringList &totals)
+{
+    const auto whole = [](QString &text) { text.replace(u' ', QChar::Nbsp); };
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).format.isEmpty())
+            continue;
+        for (QStringList &row : rows) {
+            if (c < row.size() && row.at(c).contains(u' '))
+                whole(row[c]);
+        }
+        if (c < totals.size())
+            whole(totals[c]);
+    }
+}
+
+ReportContent withFiguresWhole(const ReportContent &content)
+{
+    ReportContent shown = content;
+    keepFiguresWhole(shown.columns, shown.rows, shown.totals);
+    for (ReportSectionContent &section : shown.sections)
+        keepFiguresWhole(section.columns, section.rows, section.totals);
+    return shown;
+}
+
 /** Calls `word` on each word of a text: the runs between blanks. */
 template<typename Visit> void forEachWord(const QString &text, Visit &&word)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text.at(i).isSpace()) {
+        if (i == text.size() || breaksAt(text.at(i))) {
             if (i > start)
                 word(QStringView(text).mid(start, i - start));
             start = i + 1;
@@ -361,8 +396,7 @@ struct Metrics
         if (widest >= 0 && widest <= w && !text.contains(u'\n')) {
             // Every word fits, so the font stays: a single word is one line, and so is a text whose
             // estimate leaves more room than kerning could take.
-            const bool oneWord
-                = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+            const bool oneWord = std::none_of(text.cbegin(), text.cend(), breaksAt);
             if (oneWord || bodyAdvances->estimate(text) <= 0.9 * w)
                 return bodyLineHeight;
         }
@@ -435,8 +469,11 @@ void drawRow(QPainter &painter, const Metrics &m, const QFont &font, int table,
         painter.setFont(cellFont(font, m.device, text, inner.width(), widest ? widest->value(c, -1) : -1));
         QRectF drawn;
         painter.drawText(inner, int(align | Qt::AlignVCenter) | wrapFlags, text, &drawn);
-        // Half a pixel of slack for the rounding of the text's measures.
-        if (drawn.width() > inner.width() + 0.5 || drawn.height() > rect.height() + 0.5)
+        // Half a pixel of slack for the rounding of the text's measures. A figure that took two
+        // lines is as wrong as one cut.
+        const bool split = !headings && !columns.at(c).format.isEmpty()
+            && drawn.height() > 1.5 * QFontMetricsF(painter.font(), m.device).height();
+        if (drawn.width() > inner.width() + 0.5 || drawn.height() > rect.height() + 0.5 || split)
             cut(c, text);
     }
 }
@@ -452,7 +489,10 @@ QList<double> ReportPainter::columnWidths(QPaintDevice &device, double fontSize,
     const QList<ReportColumn> &columns, const QList<QStringList> &rows, const QStringList &totals,
     double width, double maxWidth, double padding)
 {
-    return measureColumns(device, fontSize, columns, rows, totals, width, maxWidth, padding).widths;
+    QList<QStringList> shownRows = rows;
+    QStringList shownTotals = totals;
+    keepFiguresWhole(columns, shownRows, shownTotals);
+    return measureColumns(device, fontSize, columns, shownRows, shownTotals, width, maxWidth, padding).widths;
 }
 
 QList<ReportPainter::Page> ReportPainter::layOut(const ReportContent &content, const Heights &h)
@@ -522,10 +562,11 @@ bool ReportPainter::print(QPrinter &printer)
 
 void ReportPainter::paint(QPainter &painter, QPrinter &printer, int limit)
 {
+    const ReportContent content = withFiguresWhole(m_content);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QList<Table> tables = tablesOf(m_content);
-    const Metrics m(printer, QRectF(0, 0, page.width(), page.height()), tables, m_content.fontSize);
-    m_pages = layOut(m_content, m.heights(m_content));
+    const QList<Table> tables = tablesOf(content);
+    const Metrics m(printer, QRectF(0, 0, page.width(), page.height()), tables, content.fontSize);
+    m_pages = layOut(content, m.heights(content));
     m_cut.clear();
 
     QPen pen(Qt::black);
@@ -540,7 +581,7 @@ void ReportPainter::paint(QPainter &painter, QPrinter &printer, int limit)
 
         painter.setFont(m.title);
         painter.drawText(
-            QRectF(0, y, m.width, m.titleHeight), int(Qt::AlignHCenter | Qt::AlignVCenter), m_content.title);
+            QRectF(0, y, m.width, m.titleHeight), int(Qt::AlignHCenter | Qt::AlignVCenter), content.title);
         y += m.titleHeight;
         // The project's lines and the subtitle wrap at blanks when longer than the page (a long
         // owner's name): nothing of them is lost.
@@ -553,10 +594,10 @@ void ReportPainter::paint(QPainter &painter, QPrinter &printer, int limit)
                 m_cut.append({ p, HeadingBlock, index, 0, line });
             y += rect.height();
         };
-        for (int l = 0; l < m_content.headerLines.size(); ++l)
-            headingLine(m.header, m.headerLineHeight, m_content.headerLines.at(l), l);
-        if (!m_content.subtitle.isEmpty())
-            headingLine(m.subtitle, m.subtitleHeight, m_content.subtitle, int(m_content.headerLines.size()));
+        for (int l = 0; l < content.headerLines.size(); ++l)
+            headingLine(m.header, m.headerLineHeight, content.headerLines.at(l), l);
+        if (!content.subtitle.isEmpty())
+            headingLine(m.subtitle, m.subtitleHeight, content.subtitle, int(content.headerLines.size()));
         y += m.gap;
 
         for (int i = 0; i < m_pages.at(p).size(); ++i) {
@@ -602,7 +643,7 @@ void ReportPainter::paint(QPainter &painter, QPrinter &printer, int limit)
         painter.setFont(m.footer);
         const QRectF foot(0, m.height - m.footerHeight, m.width, m.footerHeight);
         painter.drawText(
-            foot, int(Qt::AlignLeft | Qt::AlignBottom), QStringLiteral("Stampato il ") + m_content.printDate);
+            foot, int(Qt::AlignLeft | Qt::AlignBottom), QStringLiteral("Stampato il ") + content.printDate);
         painter.drawText(foot, int(Qt::AlignRight | Qt::AlignBottom),
             QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(m_pages.size()));
     }

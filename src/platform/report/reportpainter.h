@@ -16,12 +16,12 @@ namespace zav::platform {
  * last row; then each further table under its title, its headings repeated on every page it
  * spans; at the foot of each page the print date and "Pagina n di m".
  *
- * Nothing is cut. A column is at least as wide as the widest word it prints (a number is one
- * word), headings included; the rest of the width goes to the columns in proportion to their
- * widths. Texts and headings wrap at blanks within their cell and the row grows as tall as its
- * tallest cell; a project line or subtitle longer than the page wraps at blanks the same way. Only when the
- * widest words of all the columns together exceed the page does a cell's text get smaller, as
- * much as it needs to fit.
+ * Nothing is cut. A column is at least as wide as the widest word it prints (a figure is one
+ * word, its currency sign and all), headings included; the rest of the width goes to the columns in
+ * proportion to their widths. Texts and headings wrap at blanks within their cell and the row grows as tall
+ * as its tallest cell; a project line or subtitle longer than the page wraps at blanks the same way. Only
+ * when the widest words of all the columns together exceed the page does a cell's text get smaller, as much
+ * as it needs to fit.
  */
 class ReportPainter
 {
@@ -37,7 +37,8 @@ public:
     /** @brief Pages of the last layout. */
     int pageCount() const { return int(m_pages.size()); }
 
-    /** @brief A cell whose text did not fit in its cell when it was painted. */
+    /** @brief A cell whose text did not fit in its cell when it was painted, or a figure that took
+     * more than one line. */
     struct CutCell
     {
         int page = 0; ///< from 0
