@@ -61,6 +61,17 @@ enum class Layout {
 // --- The generated project ---------------------------------------------------------------------
 
 /**
+ * The surface expression of room `r` of unit `i`: the same operators for every room, numbers of the
+ * unit's own ("4.00*3.15+1.5*1", "4.01*3.15+1.5*1", ... "103.99*3.15+1.5*10"), so that no two units
+ * share an expression, as the rooms of a real project mostly do not. Their radiant surfaces and
+ * window areas are the room's own as well.
+ */
+QString surfaceExpression(int i, int r)
+{
+    return QStringLiteral("%1.%2*3.15+1.5*%3").arg(4 + i / 100).arg(i % 100, 2, 10, QChar(u'0')).arg(r + 1);
+}
+
+/**
  * A project of N units spread over four buildings of three stairs (half with a lift), floors from a
  * basement to the tenth, all heated by volume, with a porter's lodge; ten rooms per unit with three
  * expressions each, two coefficients and a height on two rooms out of three.
@@ -93,6 +104,7 @@ void generate(const QString &path, int units, Layout layout)
         int building;
         QString stair;
         int interno;
+        int index;
     };
     std::vector<Key> keys;
     for (int i = 0; i < units; ++i) {
@@ -103,18 +115,18 @@ void generate(const QString &path, int units, Layout layout)
         const int interno = 1 + i / (buildings * stairsPerBuilding);
         unit.exec({ building, stair, f - 1, floors.at(f), owner, 3.0 * f, 3.0, f < 2 ? 0.0 : 3.0 * (f - 1),
             interno });
-        keys.push_back({ owner, building, stair, interno });
+        keys.push_back({ owner, building, stair, interno, i });
     }
     auto room
         = db.prepare(QStringLiteral("INSERT INTO ESPRESSIONI (NOME_CONDOMINO, PALAZ, SCALA, INTERNO, "
                                     "DESCRIZIONE, ESPRESSIONE, COEF1, COEF2, H_PIANO, OPT_RISC, ESPRES_RAD, "
                                     "SUP_FINESTRA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
     const auto addRoom = [&](const Key &k, int r) {
-        room.exec(
-            { k.owner, QString::number(k.building), k.stair, k.interno, QStringLiteral("Vano %1").arg(r),
-                QStringLiteral("4.20*3.15+1.5*%1").arg(r + 1), QStringLiteral("0,95"), QStringLiteral("1,1"),
-                r % 3 == 0 ? QVariant() : QVariant(QStringLiteral("2,7")), QStringLiteral("S"),
-                QStringLiteral("1.5*2"), QStringLiteral("1.2*1.4") });
+        room.exec({ k.owner, QString::number(k.building), k.stair, k.interno,
+            QStringLiteral("Vano %1").arg(r), surfaceExpression(k.index, r), QStringLiteral("0,95"),
+            QStringLiteral("1,1"), r % 3 == 0 ? QVariant() : QVariant(QStringLiteral("2,7")),
+            QStringLiteral("S"), QStringLiteral("1.5*%1.%2").arg(r + 2).arg(k.index, 4, 10, QChar(u'0')),
+            QStringLiteral("1.2*%1.%2").arg(r + 1).arg(k.index, 4, 10, QChar(u'0')) });
     };
     if (layout == Layout::Mixed) {
         for (int r = 0; r < roomsPerUnit; ++r) {

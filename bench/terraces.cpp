@@ -100,7 +100,10 @@ void makeTerraces(const QString &path, int listed)
     transaction.commit();
 }
 
-/** A terrace archive whose table "T1" holds `rooms` rooms, ten per unit, computed or not. */
+/**
+ * A terrace archive whose table "T1" holds `rooms` rooms, ten per unit, computed or not; no two units
+ * share an expression ("3.5*4.00+0", "3.5*4.01+0", ...).
+ */
 QString makeTerraceRooms(const QTemporaryDir &dir, int rooms)
 {
     const QString path = dir.filePath(QStringLiteral("ROOMS.TER"));
@@ -116,7 +119,8 @@ QString makeTerraceRooms(const QTemporaryDir &dir, int rooms)
         const int i = r / roomsPerUnit;
         room.exec({ QStringLiteral("T1"), owner(i), 1 + i % 4,
             (i / 4) % 2 ? QStringLiteral("B") : QStringLiteral("A"), i + 1,
-            QStringLiteral("Vano %1").arg(r % roomsPerUnit), QStringLiteral("3.5*4.2+%1").arg(r % 7),
+            QStringLiteral("Vano %1").arg(r % roomsPerUnit),
+            QStringLiteral("3.5*%1.%2+%3").arg(4 + i / 100).arg(i % 100, 2, 10, QChar(u'0')).arg(r % 7),
             QStringLiteral("14,7"), QStringLiteral("1,05"), QStringLiteral("0,95"),
             QString::number(10 + r % 13) + QStringLiteral(",25"), QStringLiteral("2,7"),
             QString::number(30 + r % 11) + QStringLiteral(",5"), QString::number(i % 9) });
