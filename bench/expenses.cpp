@@ -274,9 +274,11 @@ void formTotals(benchmark::State &state)
             centsOf(archive, QStringLiteral("TAB_GENERALE"), QString::fromLatin1(field)) / 100.0,
             QStringLiteral("Currency"));
     };
+    // One total to a line.
     const QString expected = QStringLiteral("Totale Generale: ") + money("TAB_A")
-        + QStringLiteral(" Totale Riscaldamento: ") + money("TAB_E") + QStringLiteral(" Totale Portierato: ")
-        + money("TAB_F") + QStringLiteral(" Totale Palazzina: ") + money("TAB_B");
+        + QStringLiteral("\nTotale Riscaldamento: ") + money("TAB_E")
+        + QStringLiteral("\nTotale Portierato: ") + money("TAB_F") + QStringLiteral("\nTotale Palazzina: ")
+        + money("TAB_B");
     for (auto _ : state) {
         shown.boxes.clear();
         shown.form().Form_KeyDown(121);
