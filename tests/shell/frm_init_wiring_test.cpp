@@ -538,6 +538,40 @@ TEST_F(MainWindowWiringTest, TheChildInFrontStaysInFrontWhenTheFocusComesBackBeh
     FormRegistry::unload(QStringLiteral("frm_cod_piani"));
 }
 
+// The main window becomes active again while "Stampa" is in front (as a menu closes on a real
+// display) and the command chosen opens "Ripartizione delle Spese" before the focus settles: the
+// window the command opened stays in front, with the keys, and Stampa is not brought back over it.
+TEST_F(MainWindowWiringTest, AChildACommandOpensStaysInFrontOfTheOneNotedOnActivation)
+{
+    shell::frm_init *window = openMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    openProjectForTheRegister();
+    engine::VAR_GBL.nome_progetto = QStringLiteral("PROVA");
+    window->Bar_main1()->clickTool(QStringLiteral("tStampa"));
+    QWidget *print = FormRegistry::loaded(QStringLiteral("ST_MIL"));
+    ASSERT_NE(print, nullptr);
+    auto *option = print->findChild<QWidget *>(QStringLiteral("Option1"));
+    ASSERT_NE(option, nullptr);
+    option->setFocus();
+    QCoreApplication::processEvents();
+
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(window, &activation);
+    window->Bar_main1_ToolClick(QStringLiteral("spese"));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    QWidget *expenses = FormRegistry::loaded(QStringLiteral("frm_ripart_spese"));
+    ASSERT_NE(expenses, nullptr);
+    ASSERT_NE(window->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), expenses);
+    EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast()->widget(), expenses);
+    EXPECT_TRUE(expenses->isAncestorOf(QApplication::focusWidget()));
+    FormRegistry::unload(QStringLiteral("frm_ripart_spese"));
+    FormRegistry::unload(QStringLiteral("ST_MIL"));
+}
+
 // The menus from the keyboard: a menu closed with Esc gives the focus back to the control that had
 // it; "Codifica piani" chosen with its letters, with no control in focus before, leaves the keys to
 // the register, where Tab goes on from control to control.

@@ -262,6 +262,7 @@ QMdiSubWindow *frm_init::showChild(QWidget *form)
     }
     keepWithinArea(window);
     m_mdiArea->setActiveSubWindow(window);
+    ++m_childrenShown;
     return window;
 }
 
@@ -319,10 +320,12 @@ void frm_init::changeEvent(QEvent *event)
     QPointer<QMdiSubWindow> front = m_mdiArea->activeSubWindow();
     if (!front)
         return;
+    // A child a command shows before then is in front by that command: the one noted here is not
+    // brought back over it.
     QMetaObject::invokeMethod(
         this,
-        [this, front] {
-            if (!front || !front->isVisible())
+        [this, front, shown = m_childrenShown] {
+            if (!front || !front->isVisible() || shown != m_childrenShown)
                 return;
             if (m_mdiArea->activeSubWindow() != front)
                 m_mdiArea->setActiveSubWindow(front);

@@ -131,6 +131,8 @@ private:
     QLabel *m_panels[2] = { nullptr, nullptr };
     QHash<QString, Handler> m_handlers;
     int m_mousePointer = NormalPointer;
+    /** Counts the children a command put in front: a front noted before one is not put back. */
+    int m_childrenShown = 0;
     std::unique_ptr<UtilityCommands> m_utility;
     bool m_closing = false;
 };
