@@ -72,7 +72,7 @@ TEST_F(PrintForm, LoadsTheProjectsBuildingsAndLists)
     EXPECT_FALSE(f->Check10->isChecked());
 
     const std::pair<controls::XPButton *, const char *> documents[]
-        = { { f->Command3, "&Relazione di Calcolo" }, { f->Command7, "&Dispos. Cod. Civile" },
+        = { { f->Command3, "&Relazione di Calcolo" }, { f->Command7, "D&ispos. Cod. Civile" },
               { f->Command8, "Ma&ggior. Assemblari" }, { f->Command9, "Sc&hema Rip. Spese" },
               { f->XPButton1, "Circolare 2&6/03/66" } };
     for (const auto &[button, caption] : documents) {

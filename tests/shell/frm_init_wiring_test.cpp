@@ -572,6 +572,49 @@ TEST_F(MainWindowWiringTest, AChildACommandOpensStaysInFrontOfTheOneNotedOnActiv
     FormRegistry::unload(QStringLiteral("ST_MIL"));
 }
 
+// "Stampa" is a child window of the main window: its letters leave the menu bar's free, so that
+// Alt with a menu's letter opens that menu, maximised or not, wherever the focus stands in it.
+TEST_F(MainWindowWiringTest, TheMenusLettersOpenTheMenusFromStampa)
+{
+    shell::frm_init *window = openMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    openProjectForTheRegister();
+    engine::VAR_GBL.nome_progetto = QStringLiteral("PROVA");
+    window->Bar_main1()->clickTool(QStringLiteral("tStampa"));
+    QWidget *print = FormRegistry::loaded(QStringLiteral("ST_MIL"));
+    ASSERT_NE(print, nullptr);
+    auto *option = print->findChild<QWidget *>(QStringLiteral("Option1"));
+    ASSERT_NE(option, nullptr);
+    const struct
+    {
+        const char *menu;
+        Qt::Key letter;
+    } menus[] = { { "Mnu_progetto", Qt::Key_P }, { "Mnu_archivi", Qt::Key_A }, { "Mnu_calcoli", Qt::Key_C },
+        { "Mnu_stampa", Qt::Key_S }, { "Mnu_utility", Qt::Key_U } }; // "CAD" is shut with no CAD program
+    for (const bool maximised : { false, true }) {
+        ASSERT_NE(window->mdiArea()->activeSubWindow(), nullptr);
+        if (maximised)
+            window->mdiArea()->activeSubWindow()->showMaximized();
+        for (const auto &m : menus) {
+            SCOPED_TRACE(std::string(m.menu) + (maximised ? " maximised" : ""));
+            QMenu *menu = window->Bar_main1()->menu(QString::fromLatin1(m.menu));
+            ASSERT_NE(menu, nullptr);
+            option->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(option, m.letter, Qt::AltModifier);
+            EXPECT_TRUE(menu->isVisible());
+            menu->hide();
+            QCoreApplication::processEvents();
+            if (QApplication::activeWindow() != window) {
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            }
+        }
+    }
+    FormRegistry::unload(QStringLiteral("ST_MIL"));
+}
+
 // The menus from the keyboard: a menu closed with Esc gives the focus back to the control that had
 // it; "Codifica piani" chosen with its letters, with no control in focus before, leaves the keys to
 // the register, where Tab goes on from control to control.
