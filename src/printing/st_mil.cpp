@@ -144,9 +144,9 @@ ST_MIL::ST_MIL(QWidget *parent)
     Label7 = platform::formControl<QLabel>("Label7", QStringLiteral("Scala:"), Frame1);
     Combo2 = comboBox("Combo2", Frame1);
     Command3 = documentButton("Command3", QStringLiteral("&Relazione di Calcolo"), Frame1);
-    Command7 = documentButton("Command7", QStringLiteral("D&ispos. Cod. Civile"), Frame1);
+    Command7 = documentButton("Command7", QStringLiteral("Disp&os. Cod. Civile"), Frame1);
     Command8 = documentButton("Command8", QStringLiteral("Ma&ggior. Assemblari"), Frame1);
-    Command9 = documentButton("Command9", QStringLiteral("Sc&hema Rip. Spese"), Frame1);
+    Command9 = documentButton("Command9", QStringLiteral("Sch&ema Rip. Spese"), Frame1);
     XPButton1 = documentButton("XPButton1", QStringLiteral("Circolare 2&6/03/66"), Frame1);
 
     Frame2 = new QGroupBox(QStringLiteral("Tabelle"), this);
@@ -212,8 +212,8 @@ ST_MIL::ST_MIL(QWidget *parent)
     Label71->setBuddy(Combo3);
     Label3->setBuddy(List1);
     // The document buttons carry their letters in their captions; the letters of the main window's
-    // menus (P, A, C, S, D, U) are left to the menus, since the form is one of its child windows.
-    platform::giveMnemonics(this, QStringLiteral("RIGH6PACSDU"));
+    // menus (P, A, C, S, D, U) and of "Help" (H) are left to them: the form is one of its child windows.
+    platform::giveMnemonics(this, QStringLiteral("ROGE6PACSDUH"));
 
     // A box changed by the program runs its handler as a click does; the building boxes run theirs
     // on the user's choice and through selectBuilding().

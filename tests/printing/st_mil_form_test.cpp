@@ -72,8 +72,8 @@ TEST_F(PrintForm, LoadsTheProjectsBuildingsAndLists)
     EXPECT_FALSE(f->Check10->isChecked());
 
     const std::pair<controls::XPButton *, const char *> documents[]
-        = { { f->Command3, "&Relazione di Calcolo" }, { f->Command7, "D&ispos. Cod. Civile" },
-              { f->Command8, "Ma&ggior. Assemblari" }, { f->Command9, "Sc&hema Rip. Spese" },
+        = { { f->Command3, "&Relazione di Calcolo" }, { f->Command7, "Disp&os. Cod. Civile" },
+              { f->Command8, "Ma&ggior. Assemblari" }, { f->Command9, "Sch&ema Rip. Spese" },
               { f->XPButton1, "Circolare 2&6/03/66" } };
     for (const auto &[button, caption] : documents) {
         EXPECT_EQ(button->caption(), QString::fromLatin1(caption));

@@ -9,6 +9,7 @@
 #include "platform/ui/commandbar.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/twips.h"
 #include "printing/st_mil.h"
 #include "shell/forms/about.h"
@@ -592,6 +593,15 @@ TEST_F(MainWindowWiringTest, TheMenusLettersOpenTheMenusFromStampa)
         Qt::Key letter;
     } menus[] = { { "Mnu_progetto", Qt::Key_P }, { "Mnu_archivi", Qt::Key_A }, { "Mnu_calcoli", Qt::Key_C },
         { "Mnu_stampa", Qt::Key_S }, { "Mnu_utility", Qt::Key_U } }; // "CAD" is shut with no CAD program
+    // No control of the form takes a letter of the menu bar, "Help" included.
+    QStringList captions;
+    for (const QAbstractButton *button : print->findChildren<QAbstractButton *>())
+        captions << button->text();
+    for (const controls::XPButton *button : print->findChildren<controls::XPButton *>())
+        captions << button->caption();
+    for (const QString &caption : captions)
+        EXPECT_FALSE(QStringLiteral("PACSDUH").contains(platform::mnemonicOf(caption).toUpper()))
+            << caption.toStdString();
     for (const bool maximised : { false, true }) {
         ASSERT_NE(window->mdiArea()->activeSubWindow(), nullptr);
         if (maximised)
