@@ -7,6 +7,7 @@
 #include "expenses/expensesforms.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/leftovers.h"
 #include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -438,7 +438,7 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         }
     }
     // A project of that name open in another instance is not replaced; held until this one opens.
-    std::vector<std::unique_ptr<QLockFile>> claims;
+    std::vector<std::unique_ptr<platform::ProcessLock>> claims;
     for (const QString &path : existing) {
         if (QFileInfo(path).fileName().compare(QFileInfo(made.archive).fileName(), Qt::CaseInsensitive)
             == 0) {
@@ -589,7 +589,7 @@ bool deleteProject(const QString &folder, const QString &fileName)
         return false;
     }
     // Nor a project open in another instance; held while its files go.
-    const std::unique_ptr<QLockFile> claimed = projectlock::claim(archive);
+    const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive);
     if (!claimed) {
         reportOpenElsewhere(archive, QStringLiteral("Non viene eliminato."));
         return false;

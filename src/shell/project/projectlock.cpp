@@ -4,15 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 namespace zav::shell::projectlock {
 
 namespace {
 
-std::unique_ptr<QLockFile> &held()
+std::unique_ptr<platform::ProcessLock> &held()
 {
-    static std::unique_ptr<QLockFile> lock;
+    static std::unique_ptr<platform::ProcessLock> lock;
     return lock;
 }
 
@@ -37,8 +36,8 @@ void hold(const QString &archive)
     if (held() && held()->fileName() == path)
         return;
     release();
-    std::unique_ptr<QLockFile> lock = platform::processLock(path);
-    if (lock->tryLock(0))
+    std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
+    if (lock->tryLock())
         held() = std::move(lock);
 }
 
@@ -49,14 +48,14 @@ void release()
     held().reset();
 }
 
-std::unique_ptr<QLockFile> claim(const QString &archive)
+std::unique_ptr<platform::ProcessLock> claim(const QString &archive)
 {
     const QString path = lockPath(archive);
     // This instance's own open project: not another's.
     if (held() && held()->fileName() == path)
         return platform::processLock(path);
-    std::unique_ptr<QLockFile> lock = platform::processLock(path);
-    if (!lock->tryLock(0))
+    std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
+    if (!lock->tryLock())
         return nullptr;
     return lock;
 }

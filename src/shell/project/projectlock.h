@@ -4,7 +4,9 @@
 
 #include <memory>
 
-class QLockFile;
+namespace zav::platform {
+class ProcessLock;
+}
 
 /**
  * @brief Which projects are open in a running instance of the program on this machine. The project
@@ -33,6 +35,6 @@ void release();
  * instance holds the project (it is open there). A project open in this instance is the caller's
  * to check.
  */
-std::unique_ptr<QLockFile> claim(const QString &archive);
+std::unique_ptr<platform::ProcessLock> claim(const QString &archive);
 
 } // namespace zav::shell::projectlock

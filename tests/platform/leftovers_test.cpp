@@ -1,0 +1,102 @@
+#include "platform/leftovers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace zav::platform;
+
+namespace {
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// What a run stopped at any moment leaves is removed by the next: its folder and its lock, however
+// far the lock was written, and the file a remover stopped half way left beside it (even empty, as
+// when the stop came between making it and writing it).
+TEST(WorkFolder, WhatAStoppedRunLeftIsRemovedByTheNext)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    const QString prefix = QStringLiteral(".zav-prova-");
+    // A run stopped while writing: its folder with a file, its lock naming a process that has ended.
+    QDir().mkpath(dir.filePath(prefix + QStringLiteral("aaaa/dentro")));
+    writeFile(dir.filePath(prefix + QStringLiteral("aaaa.lock")), "999999999\nzav\n\n");
+    // A run whose remover was stopped just after making its removal file, still empty.
+    QDir().mkpath(dir.filePath(prefix + QStringLiteral("bbbb")));
+    writeFile(dir.filePath(prefix + QStringLiteral("bbbb.lock")), "999999999\nzav\n\n");
+    writeFile(dir.filePath(prefix + QStringLiteral("bbbb.lock.rmlock")), QByteArray());
+    // A run stopped before it made its folder, and a lock left empty.
+    writeFile(dir.filePath(prefix + QStringLiteral("cccc.lock")), QByteArray());
+    // Files of the user's beside them are none of the runs'.
+    writeFile(dir.filePath(QStringLiteral("zav-prova-aaaa.lock")), "mio");
+    writeFile(dir.filePath(QStringLiteral("PROVA.zip.backup")), "mio");
+
+    {
+        const WorkFolder work(root.path(), prefix);
+        ASSERT_TRUE(work.isValid());
+        QStringList expected = { QStringLiteral("PROVA.zip.backup"), QStringLiteral("zav-prova-aaaa.lock"),
+            QDir(work.path()).dirName(), QDir(work.path()).dirName() + QStringLiteral(".lock") };
+        expected.sort();
+        EXPECT_EQ(entriesOf(root.path()), expected);
+    }
+    // The run's own folder goes with it.
+    EXPECT_EQ(entriesOf(root.path()),
+        (QStringList { QStringLiteral("PROVA.zip.backup"), QStringLiteral("zav-prova-aaaa.lock") }));
+}
+
+// A live run's folder is never taken for a stopped one's, in this process or in another.
+TEST(WorkFolder, ALiveRunsFolderIsLeftAlone)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = QStringLiteral(".zav-prova-");
+    const WorkFolder first(root.path(), prefix);
+    ASSERT_TRUE(first.isValid());
+    writeFile(first.filePath(QStringLiteral("copia")), "dati");
+    {
+        const WorkFolder second(root.path(), prefix);
+        ASSERT_TRUE(second.isValid());
+        EXPECT_NE(second.path(), first.path());
+        EXPECT_TRUE(QFile::exists(first.filePath(QStringLiteral("copia"))));
+    }
+    WorkFolder::removeStopped(root.path(), prefix);
+    EXPECT_TRUE(QFile::exists(first.filePath(QStringLiteral("copia"))));
+
+    // Another process holding a lock keeps it; once it ends, the lock is anyone's.
+    const QString path = QDir(root.path()).filePath(QStringLiteral("altro.lock"));
+    QProcess holder;
+    // The holder is the flock program itself (-o: its command does not inherit the lock).
+    holder.start(QStringLiteral("flock"),
+        { QStringLiteral("-o"), path, QStringLiteral("sleep"), QStringLiteral("10") });
+    if (!holder.waitForStarted())
+        GTEST_SKIP() << "no flock program";
+    for (int i = 0; i < 200 && !QFile::exists(path); ++i)
+        QThread::msleep(10);
+    QThread::msleep(100);
+    const std::unique_ptr<ProcessLock> lock = processLock(path);
+    EXPECT_FALSE(lock->tryLock());
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_TRUE(lock->tryLock());
+    EXPECT_TRUE(lock->isLocked());
+    lock->unlock();
+    EXPECT_FALSE(QFile::exists(path));
+}
