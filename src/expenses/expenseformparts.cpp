@@ -1,5 +1,6 @@
 #include "expenses/expenseformparts.h"
 
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -13,23 +14,13 @@ using platform::dialogs;
 using platform::MsgButtons;
 using platform::MsgIcon;
 
-void information(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
-
-void failure(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-}
-
 bool attempt(const QString &lead, const std::function<void()> &work)
 {
     try {
         work();
         return true;
     } catch (const platform::DbError &error) {
-        failure(lead + platform::failureText(error));
+        engine::reportFailure(lead + platform::failureText(error));
         return false;
     }
 }

@@ -14,18 +14,13 @@ class DataSource;
 } // namespace zav::platform
 
 /**
- * @brief What the expense forms share: their message boxes, the making of their grids and data
+ * @brief What the expense forms share: the making of their grids and data
  * sources, and the one way a command reports a database that fails it.
  */
 namespace zav::expenses::formparts {
 
 /** @brief The title of the expense forms' print previews. */
 inline const QString PreviewTitle = QStringLiteral("Z.A.V. (Anteprima di Stampa)");
-
-/** @brief A notice to the user: information icon, OK, title "!!! Zav - Attenzione - !!!". */
-void information(const QString &text);
-/** @brief A failure told to the user: critical icon, OK, title "!!! Zav - Attenzione - !!!". */
-void failure(const QString &text);
 
 /**
  * @brief Runs a command's database work; a DbError it throws is told to the user as a failure,

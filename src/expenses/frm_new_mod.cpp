@@ -1,5 +1,6 @@
 #include "expenses/frm_new_mod.h"
 
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "expenses/costestimate.h"
 #include "expenses/expenseformparts.h"
@@ -22,7 +23,6 @@
 
 namespace zav::expenses {
 
-using formparts::failure;
 using platform::Database;
 using platform::DataGrid;
 using platform::DataGridColumn;
@@ -171,7 +171,7 @@ void frm_new_mod::Form_Load()
         m_loaded = true;
     } catch (const DbError &error) {
         TDBGrid1->setDataSource(nullptr);
-        failure(missingDatabase(error));
+        engine::reportFailure(missingDatabase(error));
     }
 }
 
@@ -252,7 +252,7 @@ void frm_new_mod::Command2_Click()
     }
     reloadUnits();
     if (result.stop)
-        failure(result.stop->message());
+        engine::reportFailure(result.stop->message());
 }
 
 void frm_new_mod::Command3_Click()
@@ -268,13 +268,14 @@ void frm_new_mod::Command3_Click()
         return;
     reloadUnits();
     if (stop)
-        failure(stop->message());
+        engine::reportFailure(stop->message());
 }
 
 void frm_new_mod::Command4_Click()
 {
     if (!m_loaded) {
-        failure(missingDatabase(DbError(platform::DbErrorCode::DatabaseNotFound, CostEstimate::path())));
+        engine::reportFailure(
+            missingDatabase(DbError(platform::DbErrorCode::DatabaseNotFound, CostEstimate::path())));
         return;
     }
     // The costs as the grid shows them, in currency format.
@@ -284,7 +285,7 @@ void frm_new_mod::Command4_Click()
         texts << TDBGrid1->model()->index(row, column).data().toString();
     const CostEstimate::Check result = CostEstimate::check(texts);
     if (result.stop) {
-        failure(result.stop->message());
+        engine::reportFailure(result.stop->message());
         return;
     }
     dialogs().msgBox(vb::CStr(result.total), MsgButtons::Ok, MsgIcon::None, platform::programTitle());

@@ -1,5 +1,6 @@
 #include "expenses/frm_rip_spese.h"
 
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "expenses/expensearchive.h"
@@ -34,8 +35,6 @@ using platform::MsgIcon;
 using platform::MsgResult;
 
 using formparts::column;
-using formparts::failure;
-using formparts::information;
 
 namespace {
 
@@ -131,7 +130,7 @@ void frm_rip_spese::Form_Load()
         m_foreign = !other.isEmpty();
         if (m_foreign) {
             TDBGrid1->setDataSource(nullptr);
-            information(
+            engine::warn(
                 SummaryTable::otherOwnerText(m_project, other) + QStringLiteral(": non vengono mostrate."));
         } else {
             Data1->refresh();
@@ -139,8 +138,8 @@ void frm_rip_spese::Form_Load()
         }
     } catch (const DbError &error) {
         TDBGrid1->setDataSource(nullptr);
-        failure(QStringLiteral("Impossibile aprire la tabella riepilogativa \"%1\": %2")
-                    .arg(QString(SummaryTable::FileName), platform::failureText(error)));
+        engine::reportFailure(QStringLiteral("Impossibile aprire la tabella riepilogativa \"%1\": %2")
+                                  .arg(QString(SummaryTable::FileName), platform::failureText(error)));
     }
 
     Data2->setDatabaseName(m_archive);
@@ -149,7 +148,7 @@ void frm_rip_spese::Form_Load()
         try {
             Data2->refresh();
         } catch (const DbError &error) {
-            failure(
+            engine::reportFailure(
                 QStringLiteral("Impossibile leggere le unità del progetto: ") + platform::failureText(error));
         }
     }
@@ -174,7 +173,7 @@ void frm_rip_spese::reload(qint64 currentRowid)
 void frm_rip_spese::Command1_Click()
 {
     if (!VAR_GBL.progetto_corrente) {
-        information(QStringLiteral("Nessun progetto selezionato"));
+        engine::warn(QStringLiteral("Nessun progetto selezionato"));
         return;
     }
     formparts::attempt(QStringLiteral("Tabella non creata: "), [] {
@@ -231,7 +230,7 @@ void frm_rip_spese::Command4_Click()
 void frm_rip_spese::Command5_Click()
 {
     if (!VAR_GBL.progetto_corrente) {
-        information(QStringLiteral("Nessun progetto selezionato"));
+        engine::warn(QStringLiteral("Nessun progetto selezionato"));
         return;
     }
     // Rows of a project of the same name in another folder are that project's: not printed here.
@@ -296,7 +295,7 @@ void frm_rip_spese::sel_Click()
 void frm_rip_spese::accorpa_Click()
 {
     if (Data1->noCurrentRow()) {
-        information(QStringLiteral("Nessuna riga corrente: scegliere la riga in cui accorpare."));
+        engine::warn(QStringLiteral("Nessuna riga corrente: scegliere la riga in cui accorpare."));
         return;
     }
     const qint64 rowid = Data1->rowid(Data1->currentRow());

@@ -1,6 +1,7 @@
 #include "expenses/frm_rip_spese_varie.h"
 
 #include "engine/archive.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "expenses/expenseformparts.h"
 #include "expenses/expensesforms.h"
@@ -20,7 +21,6 @@
 
 namespace zav::expenses {
 
-using formparts::failure;
 using platform::Database;
 using platform::DataGrid;
 using platform::DataGridColumn;
@@ -111,8 +111,9 @@ void frm_rip_spese_varie::bindTableList()
         Data1->refresh();
         TDBGrid1->setDataSource(Data1);
     } catch (const DbError &error) {
-        failure(QStringLiteral("Impossibile leggere le tabelle dell'archivio di esempio \"%1\": %2")
-                    .arg(QFileInfo(m_sample).fileName(), platform::failureText(error)));
+        engine::reportFailure(
+            QStringLiteral("Impossibile leggere le tabelle dell'archivio di esempio \"%1\": %2")
+                .arg(QFileInfo(m_sample).fileName(), platform::failureText(error)));
     }
 }
 
@@ -125,7 +126,7 @@ void frm_rip_spese_varie::bindUnits(const TableQuery &query)
         TDBGrid2->setDataSource(Data2);
     } catch (const DbError &error) {
         TDBGrid2->setDataSource(nullptr);
-        failure(databaseProblem(error));
+        engine::reportFailure(databaseProblem(error));
     }
 }
 
@@ -167,7 +168,8 @@ void frm_rip_spese_varie::ricostruisci_colonne()
 void frm_rip_spese_varie::Command1_Click()
 {
     if (m_sample.isEmpty()) {
-        failure(QStringLiteral("Nessun archivio di esempio scelto: le tabelle non possono essere aggiunte."));
+        engine::reportFailure(
+            QStringLiteral("Nessun archivio di esempio scelto: le tabelle non possono essere aggiunte."));
         return;
     }
     QStringList names;
@@ -193,7 +195,7 @@ void frm_rip_spese_varie::Command1_Click()
     bindUnits(VariousExpenses::orderedUnits());
     ricostruisci_colonne();
     if (!skipped.isEmpty())
-        failure(QStringLiteral("Tabelle non aggiunte:\n") + skipped.join(u'\n'));
+        engine::reportFailure(QStringLiteral("Tabelle non aggiunte:\n") + skipped.join(u'\n'));
 }
 
 void frm_rip_spese_varie::Command2_Click()
@@ -210,7 +212,7 @@ void frm_rip_spese_varie::Command3_Click()
 {
     const int column = TDBGrid2->currentIndex().isValid() ? TDBGrid2->currentIndex().column() : -1;
     if (column < 0) {
-        failure(
+        engine::reportFailure(
             QStringLiteral("Nessuna colonna selezionata: scegliere una colonna della tabella da eliminare."));
         return;
     }

@@ -1,6 +1,7 @@
 #include "expenses/frm_ripart_spese.h"
 
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "expenses/apportionment.h"
@@ -42,8 +43,6 @@ namespace zav::expenses {
 
 using engine::VAR_GBL;
 using formparts::column;
-using formparts::failure;
-using formparts::information;
 using platform::Database;
 using platform::DataGrid;
 using platform::DataGridColumn;
@@ -244,7 +243,7 @@ void frm_ripart_spese::checkTypedValues(DataGrid *g)
             problem = Apportionment::amountProblem(typed);
         if (problem.isEmpty())
             return false;
-        failure(problem);
+        engine::reportFailure(problem);
         return true;
     });
 }
@@ -306,19 +305,21 @@ void frm_ripart_spese::Form_Load()
         [&] { found = ExpenseArchive::findForProject(VAR_GBL.nome_progetto, *VAR_GBL.progetto_corrente); });
     // An archive held by another operation is not bound: each grid would wait for it again.
     if (found.inUse) {
-        failure(QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2\nChiudere la finestra e "
-                               "riaprirla fra poco.")
-                    .arg(QFileInfo(found.path).fileName(),
-                        engine::databaseFailureText(QStringLiteral("database is locked"))));
+        engine::reportFailure(
+            QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2\nChiudere la finestra e "
+                           "riaprirla fra poco.")
+                .arg(QFileInfo(found.path).fileName(),
+                    engine::databaseFailureText(QStringLiteral("database is locked"))));
         return;
     }
     if (found.path.isEmpty()) {
         if (!found.otherOwner.isEmpty())
-            information(QStringLiteral("L'archivio spese \"%1\" è del progetto \"%2\" e non viene aperto per "
-                                       "questo progetto. Per questo progetto creare la tabella con \"Crea "
-                                       "Tabella\", sotto un altro nome.")
-                            .arg(QFileInfo(ExpenseArchive::pathFor(VAR_GBL.nome_progetto)).fileName(),
-                                QDir::toNativeSeparators(found.otherOwner)));
+            engine::warn(
+                QStringLiteral("L'archivio spese \"%1\" è del progetto \"%2\" e non viene aperto per "
+                               "questo progetto. Per questo progetto creare la tabella con \"Crea "
+                               "Tabella\", sotto un altro nome.")
+                    .arg(QFileInfo(ExpenseArchive::pathFor(VAR_GBL.nome_progetto)).fileName(),
+                        QDir::toNativeSeparators(found.otherOwner)));
         return;
     }
     // An archive made before archives named their project becomes this project's.
@@ -358,13 +359,15 @@ void frm_ripart_spese::bindArchive(const QString &path)
             fields = ExpenseArchive::missingFields(archive);
         });
     if (!problem.isEmpty()) {
-        failure(QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2").arg(name, problem));
+        engine::reportFailure(
+            QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2").arg(name, problem));
     } else if (!missing.isEmpty() || !fields.isEmpty()) {
         QStringList lines;
         if (!missing.isEmpty())
             lines << QStringLiteral("non contiene le tabelle: %1").arg(missing.join(QStringLiteral(", ")));
         lines << fields;
-        failure(QStringLiteral("L'archivio spese \"%1\" %2.").arg(name, lines.join(QStringLiteral("; "))));
+        engine::reportFailure(
+            QStringLiteral("L'archivio spese \"%1\" %2.").arg(name, lines.join(QStringLiteral("; "))));
     }
 }
 
@@ -387,7 +390,7 @@ void frm_ripart_spese::projectOpened()
 void frm_ripart_spese::Command1_Click()
 {
     if (!VAR_GBL.progetto_corrente) {
-        information(QStringLiteral("Nessun progetto selezionato"));
+        engine::warn(QStringLiteral("Nessun progetto selezionato"));
         return;
     }
     const std::optional<QString> answer
@@ -398,7 +401,7 @@ void frm_ripart_spese::Command1_Click()
         return;
     const QString problem = ExpenseArchive::nameProblem(name);
     if (!problem.isEmpty()) {
-        information(problem);
+        engine::warn(problem);
         return;
     }
 
@@ -408,14 +411,15 @@ void frm_ripart_spese::Command1_Click()
         target = ExpenseArchive::targetFor(name, project());
     } catch (const DbError &error) {
         // Held by another connection: said after the one wait, with the form left as it was.
-        failure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
+        engine::reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
         return;
     }
     if (target.path.isEmpty()) {
-        failure(QStringLiteral("La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene "
-                               "sostituita. Scegliere un altro nome.")
-                    .arg(QFileInfo(ExpenseArchive::pathFor(name)).fileName(),
-                        QDir::toNativeSeparators(target.otherOwner)));
+        engine::reportFailure(
+            QStringLiteral("La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene "
+                           "sostituita. Scegliere un altro nome.")
+                .arg(QFileInfo(ExpenseArchive::pathFor(name)).fileName(),
+                    QDir::toNativeSeparators(target.otherOwner)));
         return;
     }
 
@@ -427,16 +431,17 @@ void frm_ripart_spese::Command1_Click()
     try {
         outcome = ExpenseArchive::create(target.path, project());
     } catch (const DbError &error) {
-        failure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
+        engine::reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
         if (!previous.isEmpty())
             bindArchive(previous);
         return;
     }
     bindArchive(target.path);
     if (outcome.notice)
-        information(*outcome.notice);
+        engine::warn(*outcome.notice);
     if (!outcome.failures.isEmpty()) {
-        failure(QStringLiteral("Alcuni dati del progetto non sono stati copiati nella tabella:\n")
+        engine::reportFailure(
+            QStringLiteral("Alcuni dati del progetto non sono stati copiati nella tabella:\n")
             + outcome.failures.join(u'\n'));
     }
 }
@@ -462,7 +467,7 @@ void frm_ripart_spese::Command2_Click()
 void frm_ripart_spese::Command3_Click()
 {
     if (m_archive.isEmpty()) {
-        information(QStringLiteral("Nessuna tabella spese aperta."));
+        engine::warn(QStringLiteral("Nessuna tabella spese aperta."));
         return;
     }
     if (dialogs().msgBox(QStringLiteral("Vuoi eliminare tutti i dati ?"), MsgButtons::YesNo,
@@ -499,7 +504,7 @@ void frm_ripart_spese::Command5_Click()
         TDBGrid1->printPreview(formparts::PreviewTitle);
     } else if (answer == QStringLiteral("2")) {
         if (m_archive.isEmpty()) {
-            information(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
+            engine::warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
             return;
         }
         // The archive the grid shows, whatever its name; a formula left by an earlier run never applies.
@@ -518,7 +523,7 @@ void frm_ripart_spese::Command8_Click()
 void frm_ripart_spese::Command6_Click()
 {
     if (m_archive.isEmpty()) {
-        information(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
+        engine::warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
         return;
     }
     TDBGrid1->setVisible(false);
@@ -538,11 +543,11 @@ void frm_ripart_spese::Command6_Click()
     platform::tryStep([this] { Data1->refresh(); });
     TDBGrid1->setVisible(true);
     if (!problem.isEmpty()) {
-        failure(QStringLiteral("Calcolo non effettuato: ") + problem);
+        engine::reportFailure(QStringLiteral("Calcolo non effettuato: ") + problem);
         return;
     }
     if (result.refused()) {
-        failure(result.refusal());
+        engine::reportFailure(result.refusal());
         return;
     }
     // An amount apportioned to nobody is said instead of the calculation's success.
@@ -551,7 +556,7 @@ void frm_ripart_spese::Command6_Click()
     if (!result.notes().isEmpty())
         text += u'\n' + result.notes();
     if (!result.unapportioned.isEmpty())
-        information(text);
+        engine::warn(text);
     else
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::None, platform::programTitle());
 }
@@ -575,9 +580,10 @@ void frm_ripart_spese::showTotals()
         try {
             Data1->refresh();
         } catch (const DbError &error) {
-            failure(QStringLiteral("L'archivio spese \"%1\" non può essere letto: i totali non sono "
-                                   "calcolati.\n%2")
-                        .arg(QFileInfo(m_archive).fileName(), engine::databaseFailureText(error)));
+            engine::reportFailure(
+                QStringLiteral("L'archivio spese \"%1\" non può essere letto: i totali non sono "
+                               "calcolati.\n%2")
+                    .arg(QFileInfo(m_archive).fileName(), engine::databaseFailureText(error)));
             return;
         }
         // A field the table lacks adds nothing to its total.
@@ -625,7 +631,7 @@ void frm_ripart_spese::addAmountRow(DataGrid *g)
         s->moveLast();
     } catch (const DbError &error) {
         s->cancelUpdate();
-        failure(engine::databaseFailureText(error));
+        engine::reportFailure(engine::databaseFailureText(error));
     }
 }
 

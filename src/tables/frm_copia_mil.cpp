@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -38,16 +39,6 @@ using workspace::frm_ins_coeff;
 using Source = UserTableCopy::Source;
 
 namespace {
-
-void tell(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
-
-void reportFailure(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-}
 
 frm_ins_coeff *openWorkspace()
 {
@@ -139,7 +130,7 @@ void frm_copia_mil::Form_Load()
         for (int number : buildings)
             Combo1->addItem(QString::number(number));
     } catch (const platform::DbError &error) {
-        reportFailure(engine::databaseFailureText(error));
+        engine::reportFailure(engine::databaseFailureText(error));
         return;
     }
     // The building shown lists its stairs; at opening a building without stairs just lists none.
@@ -163,12 +154,12 @@ void frm_copia_mil::fillStairs(bool tellWhy)
         platform::Database db = platform::Database::open(*VAR_GBL.progetto_corrente);
         buildings = db.table(QString(engine::archive::COMPOS_PAL));
     } catch (const platform::DbError &error) {
-        reportFailure(engine::databaseFailureText(error));
+        engine::reportFailure(engine::databaseFailureText(error));
         return;
     }
     if (buildings.isEmpty()) {
         if (tellWhy)
-            tell(QStringLiteral("Non sono ancora state inserite palazzine"));
+            engine::warn(QStringLiteral("Non sono ancora state inserite palazzine"));
         return;
     }
     // A building missing from the list has no stairs recorded, as one whose count is empty.
@@ -181,7 +172,7 @@ void frm_copia_mil::fillStairs(bool tellWhy)
     }
     if (engine::ArchiveValues::isEmpty(stairs)) {
         if (tellWhy)
-            tell(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
+            engine::warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
         return;
     }
     Combo2->addItem(QString(engine::archive::NoStair));
@@ -211,7 +202,7 @@ void frm_copia_mil::Command1_Click(int Index)
     else if (Option3->isChecked())
         copia_millesimi_scala_tab();
     else
-        tell(QStringLiteral("Nessuna opzione selezionata."));
+        engine::warn(QStringLiteral("Nessuna opzione selezionata."));
 }
 
 void frm_copia_mil::copia_millesimi_globali()
@@ -222,7 +213,7 @@ void frm_copia_mil::copia_millesimi_globali()
 void frm_copia_mil::copia_millesimi_pal()
 {
     if (Combo1->currentText().isEmpty()) {
-        tell(QStringLiteral("Nessuna palazzina selezionata"));
+        engine::warn(QStringLiteral("Nessuna palazzina selezionata"));
         return;
     }
     copy(Source::Building);
@@ -231,7 +222,7 @@ void frm_copia_mil::copia_millesimi_pal()
 void frm_copia_mil::copia_millesimi_scala_tab()
 {
     if (Combo1->currentText().isEmpty() || Combo2->currentText().isEmpty()) {
-        tell(QStringLiteral("Nessuna palazzina o nessuna Scala selezionata"));
+        engine::warn(QStringLiteral("Nessuna palazzina o nessuna Scala selezionata"));
         return;
     }
     copy(Source::Stair);
@@ -246,7 +237,7 @@ void frm_copia_mil::copy(Source source)
             ProgressBar1->setValue(0);
     });
     if (!VAR_GBL.progetto_corrente) {
-        tell(QStringLiteral("Nessun progetto selezionato"));
+        engine::warn(QStringLiteral("Nessun progetto selezionato"));
         return;
     }
     const QString target = VAR_GBL.tabella_selezionata;
@@ -255,8 +246,9 @@ void frm_copia_mil::copy(Source source)
         outcome = UserTableCopy::copy(
             *VAR_GBL.progetto_corrente, source, Combo1->currentText(), Combo2->currentText(), target);
     } catch (const platform::DbError &error) {
-        reportFailure(QStringLiteral("Copia non effettuata: nessuna riga è stata aggiunta alla tabella %1.\n")
-                          .arg(target)
+        engine::reportFailure(
+            QStringLiteral("Copia non effettuata: nessuna riga è stata aggiunta alla tabella %1.\n")
+                .arg(target)
             + engine::databaseFailureText(error));
         return;
     }
@@ -269,14 +261,14 @@ void frm_copia_mil::copy(Source source)
             MsgButtons::Ok, MsgIcon::Exclamation, engine::MessageTitle::ZavWarning);
         return;
     case UserTableCopy::End::EmptySource:
-        tell(UserTableCopy::emptySourceMessage(source));
+        engine::warn(UserTableCopy::emptySourceMessage(source));
         return;
     case UserTableCopy::End::Copied:
         break;
     }
     // The bar is full when the copy says it is done.
     ProgressBar1->setValue(ProgressBar1->maximum());
-    tell(QStringLiteral("Copia effettuata con successo"));
+    engine::warn(QStringLiteral("Copia effettuata con successo"));
     // The workspace showing the table shows the appended rows, and their total: the rounding to a
     // total starts from it.
     frm_ins_coeff *workspace = openWorkspace();

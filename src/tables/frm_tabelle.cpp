@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -33,16 +34,6 @@ namespace {
 
 const QString kNameField = QStringLiteral("NOME_TABELLA");
 
-void tell(const QString &text, const QString &title = engine::MessageTitle::ZavWarning)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
-}
-
-void tellFailure(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-}
-
 QString buttonName(int index)
 {
     return QStringLiteral("Command1_%1").arg(index);
@@ -57,7 +48,7 @@ frm_tabelle::frm_tabelle(QWidget *parent)
             .title = QStringLiteral("Gestione tabelle"),
             .binding = { .database = [] { return VAR_GBL.progetto_corrente.value_or(QString()); },
                 .recordSource = platform::TableQuery { QString(engine::archive::NEW_TAB), {}, {} },
-                .reportFailure = tellFailure },
+                .reportFailure = engine::reportFailure },
             .columns = { { kNameField, QStringLiteral("Nome Tabella"), 320 } },
             .buttons = { { buttonName(0), QStringLiteral("Crea"), [this] { Command1_Click(0); } },
                 { buttonName(1), QStringLiteral("Elimina"), [this] { Command1_Click(1); } },
@@ -148,7 +139,7 @@ void frm_tabelle::create()
 {
     const QString name = UserTables::nameOf(Text1->text());
     if (name.isEmpty()) {
-        tell(QStringLiteral("Nessun nome inserito."));
+        engine::warn(QStringLiteral("Nessun nome inserito."));
         Text1->setFocus();
         return;
     }
@@ -158,13 +149,14 @@ void frm_tabelle::create()
     if (!attempt([&] { refused = UserTables::create(Data1->databaseName(), name); }))
         return;
     if (refused == UserTables::Refusal::Exists) {
-        tell(QStringLiteral("Tabella già esistente. Cambia il nome."), engine::MessageTitle::Warning);
+        engine::warn(QStringLiteral("Tabella già esistente. Cambia il nome."), engine::MessageTitle::Warning);
         return;
     }
     if (refused) {
-        tell(QStringLiteral("Nome di tabella non valido: usare solo lettere, cifre, spazi e \"_\", al "
-                            "più %1 caratteri.")
-                 .arg(UserTables::MaxNameLength),
+        engine::warn(
+            QStringLiteral("Nome di tabella non valido: usare solo lettere, cifre, spazi e \"_\", al "
+                           "più %1 caratteri.")
+                .arg(UserTables::MaxNameLength),
             engine::MessageTitle::Warning);
         Text1->setFocus();
         return;
@@ -219,7 +211,7 @@ void frm_tabelle::select()
 {
     const std::optional<QString> name = chosenName();
     if (!name) {
-        tell(QStringLiteral("Nessuna Tabella selezionata."));
+        engine::warn(QStringLiteral("Nessuna Tabella selezionata."));
         return;
     }
     const QString archive = Data1->databaseName();

@@ -1,6 +1,7 @@
 #include "workspace/thousandthsviews.h"
 
 #include "engine/archivevalues.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -180,12 +181,6 @@ void querySelected(
     ThousandthsViews::total(form, view);
 }
 
-void warn(const QString &text)
-{
-    platform::dialogs().msgBox(
-        text, platform::MsgButtons::Ok, platform::MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
-
 } // namespace
 
 // --- The views ----------------------------------------------------------------------------------
@@ -313,7 +308,7 @@ bool ThousandthsViews::enter(frm_ins_coeff &form, int tab)
     // The user table is named by the user: only a name that can be a table name reaches the archive.
     QString table = view.userTable ? VAR_GBL.tabella_selezionata : QString();
     if (!table.isEmpty() && !platform::Database::isValidName(table)) {
-        warn(QStringLiteral("Nome di tabella non valido: ") + table);
+        engine::warn(QStringLiteral("Nome di tabella non valido: ") + table);
         table.clear();
     }
     const bool noTable = view.userTable && table.isEmpty();
@@ -379,7 +374,7 @@ void ThousandthsViews::buildingChosen(frm_ins_coeff &form)
     const platform::Recordset rs = db.table(QStringLiteral("COMPOS_PAL"));
     db.close();
     if (rs.isEmpty()) {
-        warn(QStringLiteral("Non sono ancora state inserite palazzine"));
+        engine::warn(QStringLiteral("Non sono ancora state inserite palazzine"));
         return;
     }
 
@@ -398,7 +393,7 @@ void ThousandthsViews::buildingChosen(frm_ins_coeff &form)
     if (!count) {
         // The building view shows the building's units whatever its stairs.
         if (!buildingView) {
-            warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
+            engine::warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
             return;
         }
     } else {
