@@ -2,6 +2,7 @@
 
 #include "platform/charadvances.h"
 #include "platform/dialogs.h"
+#include "platform/ui/datagridbuttons.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/printersettings.h"
 #include "platform/ui/valuelistbox.h"
@@ -45,189 +46,11 @@ namespace zav::platform {
 
 namespace {
 
-constexpr int kButtonWidth = 18;
-
 // The alignments as a layout file names them, in the order of DataGridColumn::Alignment.
 const QStringList alignmentNames { QStringLiteral("general"), QStringLiteral("left"),
     QStringLiteral("center"), QStringLiteral("right") };
 
 } // namespace
-
-/**
- * Draws the button of a cell-button column at the right of the cell and reports its click; makes
- * the cells' editors and lets the grid hear their keys first.
- */
-class CellButtonDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CellButtonDelegate(DataGrid *grid)
-        : QStyledItemDelegate(grid)
-        , m_grid(grid)
-    {
-    }
-
-    static QRect buttonRect(const QRect &cell)
-    {
-        return QRect(cell.right() - kButtonWidth + 1, cell.top(), kButtonWidth, cell.height());
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (!hasButton(index)) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // The value keeps clear of the button, so that the button does not hide its last digits.
-        QStyleOptionViewItem text(option);
-        text.rect.setRight(buttonRect(option.rect).left() - 1);
-        QStyledItemDelegate::paint(painter, text, index);
-        QStyleOptionButton button;
-        button.rect = buttonRect(option.rect);
-        button.text = QStringLiteral("…");
-        button.state = QStyle::State_Enabled | QStyle::State_Raised;
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (hasButton(index))
-            size.rwidth() += kButtonWidth;
-        return size;
-    }
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
-    {
-        if (hasButton(index) && event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (buttonRect(option.rect).contains(mouse->position().toPoint())) {
-                emit m_grid->buttonClick(index.column());
-                return true;
-            }
-        }
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-
-    // A column with a value list is edited by choosing from it.
-    QWidget *createEditor(
-        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_grid->editorStarting(index);
-        const QStringList items = valueItems(index);
-        QWidget *editor = nullptr;
-        if (items.isEmpty()) {
-            editor = QStyledItemDelegate::createEditor(parent, option, index);
-        } else {
-            auto *combo = new ValueListBox(parent);
-            combo->setObjectName(QStringLiteral("valueList"));
-            combo->addItem(QString());
-            combo->addItems(items);
-            editor = combo;
-        }
-        m_grid->m_editor = editor;
-        return editor;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            combo->setCurrentIndex(std::max(combo->findText(index.data(Qt::EditRole).toString()), 0));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-
-    // Tells the grid whether the model refused the text: it writes nothing for the text the cell
-    // already holds, which is no refusal.
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        QVariant typed;
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            typed = combo->currentText();
-        } else {
-            const QMetaProperty property = editor->metaObject()->userProperty();
-            if (!property.isValid()) {
-                QStyledItemDelegate::setModelData(editor, model, index);
-                return;
-            }
-            typed = property.read(editor);
-        }
-        const QString held = index.data(Qt::EditRole).toString();
-        m_grid->m_editRefused = !model->setData(index, typed, Qt::EditRole) && typed.toString() != held;
-    }
-
-    // The view installs the delegate on each editor it makes: the grid hears the editor's keys here
-    // before the delegate's own handling (which stores the text only later, on Enter).
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && event->type() == QEvent::KeyPress) {
-            // The keys that leave the grid, before the delegate takes Tab for the next cell.
-            if (const int leaving = DataGrid::leaveKeys(*static_cast<QKeyEvent *>(event))) {
-                m_grid->leave(leaving > 0);
-                return true;
-            }
-        }
-        if (editor && event->type() == QEvent::KeyPress
-            && m_grid->editorKey(editor, static_cast<QKeyEvent *>(event)))
-            return true;
-        if (auto *line = qobject_cast<QLineEdit *>(object); line && pasteEvent(line, event))
-            return true;
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-public:
-    /** The paste entry of a line editor's standard menu, known by the editor's own caption for it. */
-    static QAction *pasteAction(const QMenu &menu)
-    {
-        const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
-        for (QAction *action : menu.actions()) {
-            if (action->text().section(u'\t', 0, 0) == caption)
-                return action;
-        }
-        return nullptr;
-    }
-
-private:
-    // The paste of the editor's menu and the middle button's paste of the selection go through the
-    // grid, as its paste key does.
-    bool pasteEvent(QLineEdit *line, QEvent *event)
-    {
-        if (event->type() == QEvent::ContextMenu) {
-            std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
-            if (QAction *paste = pasteAction(*menu)) {
-                paste->disconnect();
-                QObject::connect(paste, &QAction::triggered, line,
-                    [this, line] { m_grid->paste(line, QGuiApplication::clipboard()->text()); });
-            }
-            menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
-            return true;
-        }
-        const bool middle = event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
-        if (middle && QGuiApplication::clipboard()->supportsSelection() && !line->isReadOnly()) {
-            m_grid->paste(line, QGuiApplication::clipboard()->text(QClipboard::Selection));
-            return true;
-        }
-        return false;
-    }
-
-    QStringList valueItems(const QModelIndex &index) const
-    {
-        return index.isValid() && index.column() < m_grid->columnCount()
-            ? m_grid->column(index.column()).valueItems
-            : QStringList();
-    }
-
-    bool hasButton(const QModelIndex &index) const
-    {
-        return index.isValid() && index.column() < m_grid->columnCount()
-            && m_grid->column(index.column()).button;
-    }
-
-    DataGrid *m_grid;
-};
 
 namespace {
 
@@ -1173,7 +996,7 @@ int DataGrid::numberWidth(int column) const
                     + look->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2)
             + 1;
         if (column < columnCount() && this->column(column).button)
-            width += kButtonWidth;
+            width += CellButtonDelegate::kButtonWidth;
     }
     m_numberWidths.insert(column, width);
     return width;
