@@ -1,46 +1,22 @@
+// The grid: its construction, its columns and settings, the current row it shares with its source,
+// its layouts and its selection bookmarks. Its keys and edits, column widths, cell buttons and
+// printing have files of their own (datagridkeys.cpp, datagridwidths.cpp, datagridbuttons.cpp,
+// datagridprint.cpp).
 #include "platform/ui/datagrid.h"
 
-#include "platform/charadvances.h"
 #include "platform/dialogs.h"
 #include "platform/ui/datagridbuttons.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/printersettings.h"
-#include "platform/ui/valuelistbox.h"
-#include "platform/vb.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMetaProperty>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
-#include <QScopedValueRollback>
-#include <QSet>
-#include <QStyleOptionButton>
-#include <QStyledItemDelegate>
-#include <QTextDocument>
-#include <QTextTable>
-
-#include <QHash>
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace zav::platform {
 
