@@ -259,6 +259,8 @@ private:
     int numberWidth(int column) const;
     /** A number column narrower than its widest number is widened again: a sign is never cut. */
     void keepNumbersWhole(int column, int width);
+    /** The shown columns of a few cells just written widened to what their values need. */
+    void widenToWritten(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void followSource(int row);
     /** The column of the current cell in a row: the preferred one when shown and writable, else the
      * first shown and writable, else the preferred or first shown; never a hidden one while one shows. */
