@@ -63,11 +63,6 @@ void attention(const QString &text)
     dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::Warning);
 }
 
-bool isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() || value.toString().isEmpty();
-}
-
 } // namespace
 
 // --- The dispatcher -------------------------------------------------------------------------------
@@ -329,7 +324,8 @@ bool ST_MIL::unitStep(int row)
 
     // A unit whose selection or export name cannot be made is skipped, never printed with the
     // previous unit's.
-    if (isEmptyValue(building) || isEmptyValue(interno) || (exporting && isEmptyValue(floor))) {
+    if (PrintArchive::isEmptyValue(building) || PrintArchive::isEmptyValue(interno)
+        || (exporting && PrintArchive::isEmptyValue(floor))) {
         dialogs().msgBox(QStringLiteral("Impossibile stampare la tabella superfici del condomino %1: "
                                         "palazzina, piano o interno non inseriti.")
                              .arg(owner.toString()),
