@@ -12,6 +12,7 @@
 #include "platform/projectrecord.h"
 #include "platform/steps.h"
 #include "platform/vb.h"
+#include "shell/project/archiveformat.h"
 #include "shell/project/archivemessages.h"
 #include "shell/project/backup.h"
 #include "shell/project/decimalconversion.h"
@@ -41,36 +42,7 @@ using projectfiles::ProjectFile;
 
 const QString TitleCopia = QStringLiteral("!!! Zav - Copia archivio - !!!");
 const QString TitleDuplica = QStringLiteral("!!! Zav - Duplica archivio - !!!");
-const QString TitleUpdate = QStringLiteral("Update Archivio");
 const QString TitleCartella = QStringLiteral("Scelta cartella nuovo progetto");
-
-// The fields an upgrade could not add, one line each, with the reason in Italian.
-QString upgradeFailures(const UpgradeOutcome &outcome)
-{
-    QStringList lines;
-    for (const UpgradeOutcome::Failure &failure : outcome.failures)
-        lines << QStringLiteral("- campo %1 della tabella %2: %3")
-                     .arg(failure.field, failure.table,
-                         engine::databaseFailureText(failure.error).section(u'\n', 0, 0));
-    if (!outcome.failures.isEmpty())
-        lines << engine::databaseFailureText(outcome.failures.first().error).section(u'\n', 1);
-    return lines.join(u'\n');
-}
-
-// The archive's departures from the format, one line each; empty when it has the format's form.
-QString layoutProblems(const QString &archive)
-{
-    try {
-        platform::Database db = platform::Database::open(archive);
-        const QList<engine::archivelayout::Problem> problems
-            = engine::archivelayout::check(db, projectlayout::format());
-        if (problems.isEmpty())
-            return QString();
-        return QStringLiteral("- ") + engine::archivelayout::describe(problems).join(QStringLiteral("\n- "));
-    } catch (const platform::DbError &error) {
-        return engine::databaseFailureText(error);
-    }
-}
 
 bool isOpenProjectFile(const QString &path)
 {
@@ -596,48 +568,6 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
         return std::nullopt;
     }
     return target;
-}
-
-UpgradeOutcome upgrade(const QString &archive, bool silent)
-{
-    const UpgradeOutcome outcome = upgradeArchive(archive);
-    if (silent)
-        return outcome;
-    const QString shown = QDir::toNativeSeparators(archive);
-    switch (outcome.status) {
-    case UpgradeOutcome::Status::Upgraded: {
-        const QString problems = layoutProblems(archive);
-        if (problems.isEmpty())
-            dialogs().msgBox(
-                QStringLiteral("Archivio Aggiornato"), MsgButtons::Ok, MsgIcon::Information, TitleUpdate);
-        else
-            dialogs().msgBox(
-                QStringLiteral("L'archivio \"%1\" è aggiornato ma non ha la forma di un archivio di "
-                               "progetto di Zav:\n%2")
-                    .arg(shown, problems),
-                MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    }
-    case UpgradeOutcome::Status::NotUpgraded:
-        dialogs().msgBox(QStringLiteral("Impossibile aggiornare l'archivio \"%1\":\n%2")
-                             .arg(shown,
-                                 outcome.failures.isEmpty() ? engine::databaseFailureText(outcome.error)
-                                                            : upgradeFailures(outcome)),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    case UpgradeOutcome::Status::NotAnArchive:
-        dialogs().msgBox(
-            QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav: manca la tabella ANA_CONDO.")
-                .arg(shown),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    case UpgradeOutcome::Status::Unreadable:
-        dialogs().msgBox(QStringLiteral("Il file \"%1\" non è un archivio di progetto leggibile.\n%2")
-                             .arg(shown, engine::databaseFailureText(outcome.error)),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    }
-    return outcome;
 }
 
 bool backup(const QString &folder, const QString &fileName)
