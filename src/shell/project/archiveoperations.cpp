@@ -19,6 +19,7 @@
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlayout.h"
 #include "shell/project/projectlock.h"
+#include "shell/project/projectseparator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,115 +62,6 @@ QStringList fileNames(const QStringList &paths)
     return names;
 }
 
-QString separatorName(QChar separator)
-{
-    return separator == u',' ? QStringLiteral("virgola") : QStringLiteral("punto");
-}
-
-// A writable copy of a template in `scratch`, under its own name; empty text when it cannot be made,
-// and then `problem` says why, in Italian.
-QString copyAside(const QString &file, const QTemporaryDir &scratch, QString &problem)
-{
-    const QString copy = scratch.filePath(QFileInfo(file).fileName());
-    QFile source(file);
-    if (!scratch.isValid()) {
-        problem = QStringLiteral("impossibile creare una cartella temporanea");
-        return QString();
-    }
-    if (!source.copy(copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
-        problem = platform::fileFailureText(source);
-        return QString();
-    }
-    return copy;
-}
-
-/**
- * The archive template in the system's decimal separator: the template itself, or a copy of it in
- * `scratch` with its coefficients converted. False, said, when the copy cannot be made; a template
- * that cannot be read is left to the copy of the project, which says so.
- */
-bool templateInSystemSeparator(QString &archive, const QTemporaryDir &scratch)
-{
-    const QChar separator = platform::vb::decimalSeparator();
-    try {
-        if (!QFileInfo(archive).isFile() || !DecimalConversion::holdsOtherSeparator(archive, separator))
-            return true;
-    } catch (const platform::DbError &) {
-        return true;
-    }
-    QString problem;
-    const QString copy = copyAside(archive, scratch, problem);
-    if (copy.isEmpty()) {
-        problem = QStringLiteral("impossibile copiare l'archivio principale in una cartella temporanea (%1).")
-                      .arg(problem);
-    } else {
-        try {
-            const DecimalConversion::Result result
-                = DecimalConversion::convertArchive(copy, DecimalConversion::towards(separator));
-            if (!result.complete())
-                problem = QStringLiteral("tabelle non convertite: ")
-                    + result.failedTables.join(QStringLiteral(", "));
-        } catch (const platform::DbError &error) {
-            problem = engine::databaseFailureText(error);
-        }
-    }
-    if (!problem.isEmpty()) {
-        dialogs().msgBox(
-            QStringLiteral(
-                "Impossibile scrivere i numeri del nuovo progetto con il separatore decimale del "
-                "sistema (%1): %2\nIl progetto non è stato creato. Convertire l'archivio principale "
-                "con \"Conversione Dati\" e ripetere.")
-                .arg(separatorName(separator), problem),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return false;
-    }
-    archive = copy;
-    return true;
-}
-
-/**
- * A project whose coefficient tables hold the other decimal separator reads its coefficients
- * wrong: says so and offers to convert it. The project opens either way.
- */
-void offerConversion(const QString &archive)
-{
-    const QChar separator = platform::vb::decimalSeparator();
-    bool other = false;
-    platform::tryStep([&] { other = DecimalConversion::holdsOtherSeparator(archive, separator); });
-    if (!other)
-        return;
-    const QChar held = separator == u',' ? u'.' : u',';
-    const QString question
-        = QStringLiteral("I coefficienti di questo progetto sono scritti con il separatore decimale \"%1\" "
-                         "(%2), ma il sistema usa \"%3\" (%4): così non sono letti come sono scritti "
-                         "(%5 non vale %6).\nConvertire ora i numeri del progetto al separatore \"%3\"?\n"
-                         "Con No il progetto si apre com'è; si potrà convertire in seguito con "
-                         "\"Conversione Dati\".")
-              .arg(QString(held), separatorName(held), QString(separator), separatorName(separator),
-                  QStringLiteral("0") + held + QStringLiteral("84"),
-                  QStringLiteral("0") + separator + QStringLiteral("84"));
-    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavWarning)
-        != MsgResult::Yes)
-        return;
-    QString problem;
-    try {
-        const DecimalConversion::Result result
-            = DecimalConversion::convertArchive(archive, DecimalConversion::towards(separator));
-        if (!result.complete())
-            problem
-                = QStringLiteral("tabelle non convertite: ") + result.failedTables.join(QStringLiteral(", "));
-    } catch (const platform::DbError &error) {
-        problem = engine::databaseFailureText(error);
-    }
-    if (!problem.isEmpty()) {
-        dialogs().msgBox(
-            QStringLiteral("Conversione non riuscita: %1\nIl progetto si apre com'è: ripetere la "
-                           "conversione con \"Conversione Dati\".")
-                .arg(problem),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-    }
-}
-
 void recordTerraceOwner(const QString &terraces, const QString &archive)
 {
     platform::tryStep([&] {
@@ -185,7 +77,7 @@ void recordTerraceOwner(const QString &terraces, const QString &archive)
 bool terracesRecordingProject(QString &terraces, const QString &archive, const QTemporaryDir &scratch)
 {
     QString problem;
-    const QString copy = copyAside(terraces, scratch, problem);
+    const QString copy = projectfiles::copyAside(terraces, scratch, problem);
     if (!copy.isEmpty()) {
         try {
             platform::Database db = platform::Database::open(copy);
