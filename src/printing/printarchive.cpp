@@ -15,15 +15,10 @@ using platform::Recordset;
 
 namespace {
 
-bool isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty();
-}
-
 /** A value read as a whole number, the way a count is read: its leading number, halves to even. */
 int wholeNumber(const QVariant &value)
 {
-    if (isEmptyValue(value))
+    if (PrintArchive::isEmptyValue(value))
         return 0;
     try {
         const double number
@@ -35,6 +30,11 @@ int wholeNumber(const QVariant &value)
 }
 
 } // namespace
+
+bool PrintArchive::isEmptyValue(const QVariant &value)
+{
+    return value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty();
+}
 
 std::optional<QStringList> PrintArchive::buildings(const QString &archive)
 {

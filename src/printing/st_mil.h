@@ -157,6 +157,8 @@ private:
     struct Thousandths;
     static const Thousandths Glob, Pal, Scl, Asc, Risc, Port, CodPiani;
 
+    /** The open project's archive; empty text when none is open. */
+    static QString project();
     void buildLayout();
     /** The ticked reports, in order, as "Stampa" runs them. */
     void printTicked();

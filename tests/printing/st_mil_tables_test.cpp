@@ -256,6 +256,34 @@ TEST_F(SurfaceReport, AUnitWithoutItsUnitNumberOrFloorIsSkippedNeverPrintedWithA
     EXPECT_EQ(runner.runs.size(), 3);
 }
 
+TEST_F(SurfaceReport, AFloorCodeOfBlanksIsNoFloor)
+{
+    // Read as a number, blanks would give floor 0 and Bianchi's file the name of a ground-floor unit.
+    db().exec(QStringLiteral("UPDATE CODIF_PIANI SET SIGLA = '   ' WHERE PROPRIETARIO = 'Bianchi'"));
+    ST_MIL *f = form();
+    f->Option3->click();
+    f->Check8->setChecked(true);
+    f->Command2->click();
+    QStringList exported;
+    for (const platform::ReportProperties &run : runner.runs)
+        exported.append(run.PrintFileName);
+    EXPECT_EQ(exported,
+        (QStringList { exportPath(QStringLiteral("VIA1A13.RTF")), exportPath(QStringLiteral("VIA1A01.RTF")),
+            exportPath(QStringLiteral("VIA1Nessuna03.RTF")) }));
+    EXPECT_EQ(boxes.messages(),
+        (QStringList { QStringLiteral("Impossibile stampare la tabella superfici del condomino Bianchi: "
+                                      "palazzina, piano o interno non inseriti."),
+            QStringLiteral("Sono stati scritti 3 file nella directory %1:\n- VIA1A13.RTF\n- VIA1A01.RTF\n"
+                           "- VIA1Nessuna03.RTF")
+                .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))) }));
+
+    // The printer needs no floor: Bianchi prints there.
+    runner.runs.clear();
+    f->Option2->click();
+    f->Command2->click();
+    EXPECT_EQ(runner.runs.size(), 4);
+}
+
 TEST_F(SurfaceReport, ExportNamesKeepOnlyCharactersSafeInAFileName)
 {
     db().exec(QStringLiteral("UPDATE CODIF_PIANI SET SCALA = '../A' WHERE PROPRIETARIO = 'ALFA'"));

@@ -1,23 +1,23 @@
 #include "shell/project/archiveoperations.h"
-#include "engine/messagetitles.h"
 
 #include "engine/archivelayout.h"
 #include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "expenses/expensesforms.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/leftovers.h"
-#include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
-#include "platform/projectrecord.h"
 #include "platform/steps.h"
-#include "platform/vb.h"
+#include "shell/project/archiveformat.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/backup.h"
-#include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlayout.h"
 #include "shell/project/projectlock.h"
+#include "shell/project/projectseparator.h"
+#include "shell/project/terraceownership.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,122 +40,7 @@ using projectfiles::ProjectFile;
 
 const QString TitleCopia = QStringLiteral("!!! Zav - Copia archivio - !!!");
 const QString TitleDuplica = QStringLiteral("!!! Zav - Duplica archivio - !!!");
-const QString TitleUpdate = QStringLiteral("Update Archivio");
 const QString TitleCartella = QStringLiteral("Scelta cartella nuovo progetto");
-
-const QString PathNotFoundText = QStringLiteral("Impossibile trovare il percorso, o nessun file selezionato");
-
-void reportPathNotFound()
-{
-    dialogs().msgBox(
-        PathNotFoundText, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
-
-void reportInUse()
-{
-    dialogs().msgBox(QStringLiteral("Il progetto è attualmente in uso. Chiudere il progetto e ripetere "
-                                    "l'operazione"),
-        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
-}
-
-// The project of `archive` is open in another running instance of the program.
-void reportOpenElsewhere(const QString &archive, const QString &refused)
-{
-    dialogs().msgBox(QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere "
-                                    "il progetto in quella finestra e ripetere l'operazione.")
-                         .arg(QDir::toNativeSeparators(archive), refused),
-        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
-}
-
-// A typed project name that cannot be used is refused with its reason; true when it can be.
-bool acceptName(const QString &name)
-{
-    const std::optional<QString> problem = projectfiles::projectNameProblem(name);
-    if (problem)
-        dialogs().msgBox(*problem, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-    return !problem;
-}
-
-void reportNotWritable(const QString &folder, const QString &consequence)
-{
-    dialogs().msgBox(
-        QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è scrivibile. "
-                       "%2")
-            .arg(QDir::toNativeSeparators(folder), consequence),
-        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-}
-
-// The message of a file step that failed.
-void reportFileFailure(FileOutcome outcome, const QString &path)
-{
-    switch (outcome) {
-    case FileOutcome::Done:
-        return;
-    case FileOutcome::PermissionDenied:
-        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file \"%1\": la cartella o il file non sono "
-                                        "scrivibili.")
-                             .arg(path),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return;
-    case FileOutcome::PathNotFound:
-        reportPathNotFound();
-        return;
-    case FileOutcome::SourceMissing:
-        dialogs().msgBox(QStringLiteral("File non trovato: %1").arg(path), MsgButtons::Ok, MsgIcon::Critical,
-            engine::MessageTitle::ZavWarning);
-        return;
-    case FileOutcome::DiskFull:
-        // Every file is written aside first: none of those there before has changed.
-        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(path),
-                                 platform::diskFullText(QStringLiteral("nessun file è stato cambiato"))),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return;
-    case FileOutcome::Failed:
-        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file: %1").arg(path), MsgButtons::Ok,
-            MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return;
-    }
-}
-
-// The fields an upgrade could not add, one line each, with the reason in Italian.
-QString upgradeFailures(const UpgradeOutcome &outcome)
-{
-    QStringList lines;
-    for (const UpgradeOutcome::Failure &failure : outcome.failures)
-        lines << QStringLiteral("- campo %1 della tabella %2: %3")
-                     .arg(failure.field, failure.table,
-                         engine::databaseFailureText(failure.error).section(u'\n', 0, 0));
-    if (!outcome.failures.isEmpty())
-        lines << engine::databaseFailureText(outcome.failures.first().error).section(u'\n', 1);
-    return lines.join(u'\n');
-}
-
-// The archive's departures from the format, one line each; empty when it has the format's form.
-QString layoutProblems(const QString &archive)
-{
-    try {
-        platform::Database db = platform::Database::open(archive);
-        const QList<engine::archivelayout::Problem> problems
-            = engine::archivelayout::check(db, projectlayout::format());
-        if (problems.isEmpty())
-            return QString();
-        return QStringLiteral("- ") + engine::archivelayout::describe(problems).join(QStringLiteral("\n- "));
-    } catch (const platform::DbError &error) {
-        return engine::databaseFailureText(error);
-    }
-}
-
-void reportTwin(const QString &folder, const QString &fileName, const QString &consequence)
-{
-    dialogs().msgBox(
-        QStringLiteral("Nella cartella \"%1\" c'è un altro progetto con il nome di \"%2\" (%3): i due "
-                       "progetti si contenderebbero l'archivio delle terrazze e la relazione. Rinominare "
-                       "uno dei due archivi. %4")
-            .arg(QDir::toNativeSeparators(folder), fileName,
-                projectfiles::namesakes(folder, fileName).join(QStringLiteral(", ")), consequence),
-        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-}
 
 bool isOpenProjectFile(const QString &path)
 {
@@ -172,210 +57,6 @@ QStringList fileNames(const QStringList &paths)
     for (const QString &path : paths)
         names << QFileInfo(path).fileName();
     return names;
-}
-
-QString separatorName(QChar separator)
-{
-    return separator == u',' ? QStringLiteral("virgola") : QStringLiteral("punto");
-}
-
-// A writable copy of a template in `scratch`, under its own name; empty text when it cannot be made,
-// and then `problem` says why, in Italian.
-QString copyAside(const QString &file, const QTemporaryDir &scratch, QString &problem)
-{
-    const QString copy = scratch.filePath(QFileInfo(file).fileName());
-    QFile source(file);
-    if (!scratch.isValid()) {
-        problem = QStringLiteral("impossibile creare una cartella temporanea");
-        return QString();
-    }
-    if (!source.copy(copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
-        problem = platform::fileFailureText(source);
-        return QString();
-    }
-    return copy;
-}
-
-/**
- * The archive template in the system's decimal separator: the template itself, or a copy of it in
- * `scratch` with its coefficients converted. False, said, when the copy cannot be made; a template
- * that cannot be read is left to the copy of the project, which says so.
- */
-bool templateInSystemSeparator(QString &archive, const QTemporaryDir &scratch)
-{
-    const QChar separator = platform::vb::decimalSeparator();
-    try {
-        if (!QFileInfo(archive).isFile() || !DecimalConversion::holdsOtherSeparator(archive, separator))
-            return true;
-    } catch (const platform::DbError &) {
-        return true;
-    }
-    QString problem;
-    const QString copy = copyAside(archive, scratch, problem);
-    if (copy.isEmpty()) {
-        problem = QStringLiteral("impossibile copiare l'archivio principale in una cartella temporanea (%1).")
-                      .arg(problem);
-    } else {
-        try {
-            const DecimalConversion::Result result
-                = DecimalConversion::convertArchive(copy, DecimalConversion::towards(separator));
-            if (!result.complete())
-                problem = QStringLiteral("tabelle non convertite: ")
-                    + result.failedTables.join(QStringLiteral(", "));
-        } catch (const platform::DbError &error) {
-            problem = engine::databaseFailureText(error);
-        }
-    }
-    if (!problem.isEmpty()) {
-        dialogs().msgBox(
-            QStringLiteral(
-                "Impossibile scrivere i numeri del nuovo progetto con il separatore decimale del "
-                "sistema (%1): %2\nIl progetto non è stato creato. Convertire l'archivio principale "
-                "con \"Conversione Dati\" e ripetere.")
-                .arg(separatorName(separator), problem),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return false;
-    }
-    archive = copy;
-    return true;
-}
-
-/**
- * A project whose coefficient tables hold the other decimal separator reads its coefficients
- * wrong: says so and offers to convert it. The project opens either way.
- */
-void offerConversion(const QString &archive)
-{
-    const QChar separator = platform::vb::decimalSeparator();
-    bool other = false;
-    platform::tryStep([&] { other = DecimalConversion::holdsOtherSeparator(archive, separator); });
-    if (!other)
-        return;
-    const QChar held = separator == u',' ? u'.' : u',';
-    const QString question
-        = QStringLiteral("I coefficienti di questo progetto sono scritti con il separatore decimale \"%1\" "
-                         "(%2), ma il sistema usa \"%3\" (%4): così non sono letti come sono scritti "
-                         "(%5 non vale %6).\nConvertire ora i numeri del progetto al separatore \"%3\"?\n"
-                         "Con No il progetto si apre com'è; si potrà convertire in seguito con "
-                         "\"Conversione Dati\".")
-              .arg(QString(held), separatorName(held), QString(separator), separatorName(separator),
-                  QStringLiteral("0") + held + QStringLiteral("84"),
-                  QStringLiteral("0") + separator + QStringLiteral("84"));
-    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavWarning)
-        != MsgResult::Yes)
-        return;
-    QString problem;
-    try {
-        const DecimalConversion::Result result
-            = DecimalConversion::convertArchive(archive, DecimalConversion::towards(separator));
-        if (!result.complete())
-            problem
-                = QStringLiteral("tabelle non convertite: ") + result.failedTables.join(QStringLiteral(", "));
-    } catch (const platform::DbError &error) {
-        problem = engine::databaseFailureText(error);
-    }
-    if (!problem.isEmpty()) {
-        dialogs().msgBox(
-            QStringLiteral("Conversione non riuscita: %1\nIl progetto si apre com'è: ripetere la "
-                           "conversione con \"Conversione Dati\".")
-                .arg(problem),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-    }
-}
-
-void recordTerraceOwner(const QString &terraces, const QString &archive)
-{
-    platform::tryStep([&] {
-        platform::Database db = platform::Database::open(terraces);
-        platform::projectrecord::write(db, archive);
-    });
-}
-
-/**
- * The terrace template as a new project's terrace archive, recording the project: a copy of it in
- * `scratch`, which `terraces` then names. False, said, when the copy cannot be made or written.
- */
-bool terracesRecordingProject(QString &terraces, const QString &archive, const QTemporaryDir &scratch)
-{
-    QString problem;
-    const QString copy = copyAside(terraces, scratch, problem);
-    if (!copy.isEmpty()) {
-        try {
-            platform::Database db = platform::Database::open(copy);
-            platform::projectrecord::write(db, archive);
-        } catch (const platform::DbError &error) {
-            problem = engine::databaseFailureText(error, QStringLiteral("nessun file è stato cambiato"));
-        }
-    }
-    if (!problem.isEmpty()) {
-        // Made in the system's temporary folder, which may lie on another disk than the project's.
-        dialogs().msgBox(
-            QStringLiteral("Impossibile preparare l'archivio delle terrazze del nuovo progetto "
-                           "nella cartella temporanea \"%1\": %2\nIl progetto non è stato creato.")
-                .arg(QDir::toNativeSeparators(QDir::tempPath()), problem),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return false;
-    }
-    terraces = copy;
-    return true;
-}
-
-// The terrace archive beside a project is used only when it is this project's: one that records
-// no project, or a project that is gone, is taken over; another project's is refused by name. One
-// that records a project of the same name in another folder is a copy of that project (a restored
-// backup, a project copied by hand): the user chooses whether it becomes this project's, or the
-// project opens without terraces. The terrace archive the project opens with (empty: none), or no
-// value when the project is not opened.
-std::optional<QString> claimTerraces(
-    const QString &terraces, const QString &archive, const QString &notOpened)
-{
-    using platform::OwnedFiles;
-    const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
-    if (claim == OwnedFiles::Claim::Own)
-        return terraces;
-    if (claim == OwnedFiles::Claim::Free) {
-        // Taken over when it can be written; one that cannot (damaged, read-only) is told by the
-        // terrace window when used, and taken over at a later opening.
-        recordTerraceOwner(terraces, archive);
-        return terraces;
-    }
-    const QString owner = platform::projectrecord::ownerOf(terraces);
-    const QString shownTerraces = QDir::toNativeSeparators(terraces);
-    if (QFileInfo(owner).fileName().compare(QFileInfo(archive).fileName(), Qt::CaseInsensitive) != 0) {
-        dialogs().msgBox(
-            QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per "
-                           "questo progetto. %3\nSpostare o rinominare il file \"%1\": all'apertura il "
-                           "progetto ne creerà uno nuovo.")
-                .arg(shownTerraces, QDir::toNativeSeparators(owner), notOpened),
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return std::nullopt;
-    }
-    const QString question = QStringLiteral(
-        "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
-        "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
-        "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
-        "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
-                                 .arg(shownTerraces, QDir::toNativeSeparators(owner));
-    QString failure;
-    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
-        == MsgResult::Yes) {
-        try {
-            platform::Database db = platform::Database::open(terraces);
-            platform::projectrecord::write(db, archive);
-            return terraces;
-        } catch (const platform::DbError &error) {
-            failure = QStringLiteral("Impossibile registrare l'archivio delle terrazze \"%1\" per questo "
-                                     "progetto: %2\n")
-                          .arg(shownTerraces, engine::databaseFailureText(error));
-        }
-    }
-    dialogs().msgBox(failure
-            + QStringLiteral("Il progetto \"%1\" è aperto senza archivio delle terrazze: le terrazze non si "
-                             "possono usare. Per usarle riaprire il progetto e accettare l'archivio \"%2\".")
-                  .arg(QDir::toNativeSeparators(archive), shownTerraces),
-        MsgButtons::Ok, failure.isEmpty() ? MsgIcon::Information : MsgIcon::Critical,
-        engine::MessageTitle::ZavInformation);
-    return QString();
 }
 
 } // namespace
@@ -681,48 +362,6 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
         return std::nullopt;
     }
     return target;
-}
-
-UpgradeOutcome upgrade(const QString &archive, bool silent)
-{
-    const UpgradeOutcome outcome = upgradeArchive(archive);
-    if (silent)
-        return outcome;
-    const QString shown = QDir::toNativeSeparators(archive);
-    switch (outcome.status) {
-    case UpgradeOutcome::Status::Upgraded: {
-        const QString problems = layoutProblems(archive);
-        if (problems.isEmpty())
-            dialogs().msgBox(
-                QStringLiteral("Archivio Aggiornato"), MsgButtons::Ok, MsgIcon::Information, TitleUpdate);
-        else
-            dialogs().msgBox(
-                QStringLiteral("L'archivio \"%1\" è aggiornato ma non ha la forma di un archivio di "
-                               "progetto di Zav:\n%2")
-                    .arg(shown, problems),
-                MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    }
-    case UpgradeOutcome::Status::NotUpgraded:
-        dialogs().msgBox(QStringLiteral("Impossibile aggiornare l'archivio \"%1\":\n%2")
-                             .arg(shown,
-                                 outcome.failures.isEmpty() ? engine::databaseFailureText(outcome.error)
-                                                            : upgradeFailures(outcome)),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    case UpgradeOutcome::Status::NotAnArchive:
-        dialogs().msgBox(
-            QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav: manca la tabella ANA_CONDO.")
-                .arg(shown),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    case UpgradeOutcome::Status::Unreadable:
-        dialogs().msgBox(QStringLiteral("Il file \"%1\" non è un archivio di progetto leggibile.\n%2")
-                             .arg(shown, engine::databaseFailureText(outcome.error)),
-            MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
-        break;
-    }
-    return outcome;
 }
 
 bool backup(const QString &folder, const QString &fileName)

@@ -1,6 +1,7 @@
 #include "shell/project/projectfiles.h"
 
 #include "engine/typednames.h"
+#include "platform/db.h"
 #include "platform/diskspace.h"
 
 #include "platform/programfolder.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -290,6 +292,21 @@ FileOutcome removeFile(const QString &path)
     if (QFile::remove(path))
         return FileOutcome::Done;
     return writeFailure(path);
+}
+
+QString copyAside(const QString &file, const QTemporaryDir &scratch, QString &problem)
+{
+    const QString copy = scratch.filePath(QFileInfo(file).fileName());
+    QFile source(file);
+    if (!scratch.isValid()) {
+        problem = QStringLiteral("impossibile creare una cartella temporanea");
+        return QString();
+    }
+    if (!source.copy(copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)) {
+        problem = platform::fileFailureText(source);
+        return QString();
+    }
+    return copy;
 }
 
 } // namespace zav::shell::projectfiles

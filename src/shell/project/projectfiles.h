@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QTemporaryDir;
+
 /**
  * @brief File rules of project archives: names, the default folder, the folder-memory file, and
  * copies and deletions that tell how they failed. No widgets.
@@ -153,5 +155,11 @@ FileOutcome copyAll(
 
 /** @brief Deletes a file. */
 FileOutcome removeFile(const QString &path);
+
+/**
+ * @brief A writable copy of `file` in `scratch`, under its own name, to be worked on before it
+ * takes its place; empty text when it cannot be made, and then `problem` says why, in Italian.
+ */
+QString copyAside(const QString &file, const QTemporaryDir &scratch, QString &problem);
 
 } // namespace zav::shell::projectfiles

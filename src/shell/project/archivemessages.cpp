@@ -1,0 +1,104 @@
+// The refusals and failures that several archive operations tell the user.
+#include "shell/project/archivemessages.h"
+
+#include "engine/messagetitles.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+
+namespace zav::shell::archiveoperations {
+
+using platform::dialogs;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using projectfiles::FileOutcome;
+
+namespace {
+
+const QString PathNotFoundText = QStringLiteral("Impossibile trovare il percorso, o nessun file selezionato");
+
+} // namespace
+
+void reportPathNotFound()
+{
+    dialogs().msgBox(
+        PathNotFoundText, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
+}
+
+void reportInUse()
+{
+    dialogs().msgBox(QStringLiteral("Il progetto è attualmente in uso. Chiudere il progetto e ripetere "
+                                    "l'operazione"),
+        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+}
+
+void reportOpenElsewhere(const QString &archive, const QString &refused)
+{
+    dialogs().msgBox(QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere "
+                                    "il progetto in quella finestra e ripetere l'operazione.")
+                         .arg(QDir::toNativeSeparators(archive), refused),
+        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+}
+
+bool acceptName(const QString &name)
+{
+    const std::optional<QString> problem = projectfiles::projectNameProblem(name);
+    if (problem)
+        dialogs().msgBox(*problem, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+    return !problem;
+}
+
+void reportNotWritable(const QString &folder, const QString &consequence)
+{
+    dialogs().msgBox(
+        QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è scrivibile. "
+                       "%2")
+            .arg(QDir::toNativeSeparators(folder), consequence),
+        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+}
+
+void reportFileFailure(FileOutcome outcome, const QString &path)
+{
+    switch (outcome) {
+    case FileOutcome::Done:
+        return;
+    case FileOutcome::PermissionDenied:
+        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file \"%1\": la cartella o il file non sono "
+                                        "scrivibili.")
+                             .arg(path),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return;
+    case FileOutcome::PathNotFound:
+        reportPathNotFound();
+        return;
+    case FileOutcome::SourceMissing:
+        dialogs().msgBox(QStringLiteral("File non trovato: %1").arg(path), MsgButtons::Ok, MsgIcon::Critical,
+            engine::MessageTitle::ZavWarning);
+        return;
+    case FileOutcome::DiskFull:
+        // Every file is written aside first: none of those there before has changed.
+        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(path),
+                                 platform::diskFullText(QStringLiteral("nessun file è stato cambiato"))),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return;
+    case FileOutcome::Failed:
+        dialogs().msgBox(QStringLiteral("Impossibile scrivere il file: %1").arg(path), MsgButtons::Ok,
+            MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return;
+    }
+}
+
+void reportTwin(const QString &folder, const QString &fileName, const QString &consequence)
+{
+    dialogs().msgBox(
+        QStringLiteral("Nella cartella \"%1\" c'è un altro progetto con il nome di \"%2\" (%3): i due "
+                       "progetti si contenderebbero l'archivio delle terrazze e la relazione. Rinominare "
+                       "uno dei due archivi. %4")
+            .arg(QDir::toNativeSeparators(folder), fileName,
+                projectfiles::namesakes(folder, fileName).join(QStringLiteral(", ")), consequence),
+        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+}
+
+} // namespace zav::shell::archiveoperations

@@ -1,0 +1,33 @@
+// The refusals and failures that several archive operations tell the user, each worded once.
+#pragma once
+
+#include "shell/project/projectfiles.h"
+
+#include <QString>
+
+namespace zav::shell::archiveoperations {
+
+/** @brief "Impossibile trovare il percorso, o nessun file selezionato". */
+void reportPathNotFound();
+
+/** @brief The project is the open one: it must be closed first. */
+void reportInUse();
+
+/** @brief The project of `archive` is open in another running instance of the program; `refused`
+ * says what is not done. */
+void reportOpenElsewhere(const QString &archive, const QString &refused);
+
+/** @brief A typed project name that cannot be used is refused with its reason; true when it can be. */
+bool acceptName(const QString &name);
+
+/** @brief The folder cannot be written; `consequence` says what is not done. */
+void reportNotWritable(const QString &folder, const QString &consequence);
+
+/** @brief The message of a file step that failed on `path`; nothing when it was done. */
+void reportFileFailure(projectfiles::FileOutcome outcome, const QString &path);
+
+/** @brief Another archive of the folder has exactly this project's name, in another case of the
+ * extension; `consequence` says what is not done. */
+void reportTwin(const QString &folder, const QString &fileName, const QString &consequence);
+
+} // namespace zav::shell::archiveoperations

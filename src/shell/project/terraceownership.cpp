@@ -1,0 +1,114 @@
+// A project's terrace archive is its own: the owner a new one records, the claim on one found
+// beside a project that opens.
+#include "shell/project/terraceownership.h"
+
+#include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
+#include "platform/db.h"
+#include "platform/dialogs.h"
+#include "platform/ownedfiles.h"
+#include "platform/projectrecord.h"
+#include "platform/steps.h"
+#include "shell/project/projectfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace zav::shell::archiveoperations {
+
+using platform::dialogs;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+namespace {
+
+void recordTerraceOwner(const QString &terraces, const QString &archive)
+{
+    platform::tryStep([&] {
+        platform::Database db = platform::Database::open(terraces);
+        platform::projectrecord::write(db, archive);
+    });
+}
+
+} // namespace
+
+bool terracesRecordingProject(QString &terraces, const QString &archive, const QTemporaryDir &scratch)
+{
+    QString problem;
+    const QString copy = projectfiles::copyAside(terraces, scratch, problem);
+    if (!copy.isEmpty()) {
+        try {
+            platform::Database db = platform::Database::open(copy);
+            platform::projectrecord::write(db, archive);
+        } catch (const platform::DbError &error) {
+            problem = engine::databaseFailureText(error, QStringLiteral("nessun file è stato cambiato"));
+        }
+    }
+    if (!problem.isEmpty()) {
+        // Made in the system's temporary folder, which may lie on another disk than the project's.
+        dialogs().msgBox(
+            QStringLiteral("Impossibile preparare l'archivio delle terrazze del nuovo progetto "
+                           "nella cartella temporanea \"%1\": %2\nIl progetto non è stato creato.")
+                .arg(QDir::toNativeSeparators(QDir::tempPath()), problem),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    terraces = copy;
+    return true;
+}
+
+std::optional<QString> claimTerraces(
+    const QString &terraces, const QString &archive, const QString &notOpened)
+{
+    using platform::OwnedFiles;
+    const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
+    if (claim == OwnedFiles::Claim::Own)
+        return terraces;
+    if (claim == OwnedFiles::Claim::Free) {
+        // Taken over when it can be written; one that cannot (damaged, read-only) is told by the
+        // terrace window when used, and taken over at a later opening.
+        recordTerraceOwner(terraces, archive);
+        return terraces;
+    }
+    const QString owner = platform::projectrecord::ownerOf(terraces);
+    const QString shownTerraces = QDir::toNativeSeparators(terraces);
+    if (QFileInfo(owner).fileName().compare(QFileInfo(archive).fileName(), Qt::CaseInsensitive) != 0) {
+        dialogs().msgBox(
+            QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per "
+                           "questo progetto. %3\nSpostare o rinominare il file \"%1\": all'apertura il "
+                           "progetto ne creerà uno nuovo.")
+                .arg(shownTerraces, QDir::toNativeSeparators(owner), notOpened),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return std::nullopt;
+    }
+    const QString question = QStringLiteral(
+        "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
+        "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
+        "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
+        "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
+                                 .arg(shownTerraces, QDir::toNativeSeparators(owner));
+    QString failure;
+    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
+        == MsgResult::Yes) {
+        try {
+            platform::Database db = platform::Database::open(terraces);
+            platform::projectrecord::write(db, archive);
+            return terraces;
+        } catch (const platform::DbError &error) {
+            failure = QStringLiteral("Impossibile registrare l'archivio delle terrazze \"%1\" per questo "
+                                     "progetto: %2\n")
+                          .arg(shownTerraces, engine::databaseFailureText(error));
+        }
+    }
+    dialogs().msgBox(failure
+            + QStringLiteral("Il progetto \"%1\" è aperto senza archivio delle terrazze: le terrazze non si "
+                             "possono usare. Per usarle riaprire il progetto e accettare l'archivio \"%2\".")
+                  .arg(QDir::toNativeSeparators(archive), shownTerraces),
+        MsgButtons::Ok, failure.isEmpty() ? MsgIcon::Information : MsgIcon::Critical,
+        engine::MessageTitle::ZavInformation);
+    return QString();
+}
+
+} // namespace zav::shell::archiveoperations
