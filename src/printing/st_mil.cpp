@@ -6,6 +6,7 @@
 #include "controls/xpbutton.h"
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -42,11 +43,6 @@ namespace {
 
 // The document buttons' own title.
 const QString TitleDocuments = QStringLiteral("!!! ATTENZIONE !!!");
-
-void information(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
 
 QComboBox *comboBox(const char *name, QWidget *parent)
 {
@@ -332,18 +328,18 @@ void ST_MIL::Combo1_Click()
     try {
         stairs = PrintArchive::stairs(project(), building);
     } catch (const platform::DbError &error) {
-        information(QStringLiteral("Impossibile leggere le palazzine del progetto.\n%1")
+        engine::warn(QStringLiteral("Impossibile leggere le palazzine del progetto.\n%1")
                         .arg(engine::databaseFailureText(error)));
         return;
     }
     switch (stairs.found) {
     case PrintArchive::Stairs::Found::NoBuildings:
-        information(QStringLiteral("Non sono ancora state inserite palazzine"));
+        engine::warn(QStringLiteral("Non sono ancora state inserite palazzine"));
         return;
     case PrintArchive::Stairs::Found::NoSuchBuilding:
         return;
     case PrintArchive::Stairs::Found::NoStairs:
-        information(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
+        engine::warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
         Combo2->clear();
         return;
     case PrintArchive::Stairs::Found::Stairs:
