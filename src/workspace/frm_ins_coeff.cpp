@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/cadautomation.h"
 #include "platform/dialogs.h"
@@ -40,13 +41,13 @@
 namespace zav::workspace {
 
 using engine::VAR_GBL;
+using engine::MessageTitle::ZavWarning;
 using platform::FormRegistry;
 using platform::tryStep;
 using platform::Twips;
 
 namespace {
 
-const QString kAttention = QStringLiteral("!!! Zav - Attenzione - !!!");
 const QString kUserLayout = QStringLiteral("Layout_utente");
 const QString kDefaultLayout = QStringLiteral("Layout_default");
 // The caption of the coefficient picker's transfer button that names this grid as its target.
@@ -392,7 +393,7 @@ void frm_ins_coeff::unitsChanged()
         platform::dialogs().msgBox(QStringLiteral("Il condomino %1 non esiste più in Codifica Piani: la "
                                                   "finestra \"Inserimento Coefficienti\" viene chiusa.")
                                        .arg(gone),
-            platform::MsgButtons::Ok, platform::MsgIcon::Information, kAttention);
+            platform::MsgButtons::Ok, platform::MsgIcon::Information, ZavWarning);
         close();
         return;
     }
@@ -449,7 +450,7 @@ void frm_ins_coeff::openUnit(const Unit &unit)
             bindRooms();
         } catch (const platform::DbError &error) {
             platform::dialogs().msgBox(engine::databaseFailureText(error), platform::MsgButtons::Ok,
-                platform::MsgIcon::Critical, kAttention);
+                platform::MsgIcon::Critical, ZavWarning);
         }
         tryStep([this] { countTotals(); });
     }
@@ -677,12 +678,12 @@ void frm_ins_coeff::help()
     const QString manual = platform::WindowsPaths::document(QStringLiteral("zav.hlp"));
     if (manual.isEmpty() || !QFileInfo::exists(manual)) {
         platform::dialogs().msgBox(QStringLiteral("Manuale non trovato: ") + manual, platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation, kAttention);
+            platform::MsgIcon::Exclamation, ZavWarning);
         return;
     }
     if (!platform::system().openDocument(manual))
         platform::dialogs().msgBox(QStringLiteral("Impossibile aprire il manuale ") + manual,
-            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAttention);
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ZavWarning);
 }
 
 void frm_ins_coeff::findUnit()
@@ -733,7 +734,7 @@ void frm_ins_coeff::saveLayout()
     if (!TDBGrid1->saveLayout(userLayoutFile(), view->layoutName))
         platform::dialogs().msgBox(
             QStringLiteral("Impossibile salvare la disposizione delle colonne in ") + userLayoutFile(),
-            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAttention);
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ZavWarning);
 }
 
 void frm_ins_coeff::reloadLayout()
@@ -821,7 +822,7 @@ bool frm_ins_coeff::TDBGrid1_OnAddNew(platform::DataGridModel::Values &values)
             QStringLiteral("Il condomino %1 non risulta in Codifica Piani: il vano non "
                            "è stato registrato. Aprire un condomino da Codifica Piani.")
                 .arg(Label8->text()),
-            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, kAttention);
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, ZavWarning);
         return false;
     }
     RoomGrid::newRoomDefaults(values, *this);
