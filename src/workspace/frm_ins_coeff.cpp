@@ -52,7 +52,6 @@ const QString kUserLayout = QStringLiteral("Layout_utente");
 const QString kDefaultLayout = QStringLiteral("Layout_default");
 // The caption of the coefficient picker's transfer button that names this grid as its target.
 const QString kTransfer = QStringLiteral("Trasferisci");
-// The CAD program's class behind the workspace's own link.
 
 // Where the tab strip and the grid stand, and their size as designed (a window of 12000 x 9000).
 constexpr QPoint kTabStripAt(60, 1470);
