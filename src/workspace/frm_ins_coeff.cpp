@@ -340,23 +340,11 @@ void frm_ins_coeff::bindRooms()
 
 void frm_ins_coeff::countTotals()
 {
-    QString surface = QStringLiteral("0");
-    QString weighted = QStringLiteral("0");
-    QString volume = QStringLiteral("0");
-    const int mq = Data1->fieldIndex(QStringLiteral("MQ"));
-    const int totCoef = Data1->fieldIndex(QStringLiteral("TOT_COEF"));
-    const int totVol = Data1->fieldIndex(QStringLiteral("TOT_VOL"));
-    for (int row = 0; row < Data1->recordCount(); ++row) {
-        if (mq >= 0)
-            TotalText::add(surface, Data1->value(row, mq));
-        if (totCoef >= 0)
-            TotalText::add(weighted, Data1->value(row, totCoef));
-        if (totVol >= 0)
-            TotalText::add(volume, Data1->value(row, totVol));
-    }
-    Label14->setText(surface);
-    Label16->setText(weighted);
-    Label18->setText(volume);
+    const QStringList totals = TotalText::columnTotals(
+        *Data1, { QStringLiteral("MQ"), QStringLiteral("TOT_COEF"), QStringLiteral("TOT_VOL") });
+    Label14->setText(totals.at(0));
+    Label16->setText(totals.at(1));
+    Label18->setText(totals.at(2));
     Label20->setText(QStringLiteral("0"));
 }
 
