@@ -13,6 +13,7 @@
 #include "platform/ui/commandbar.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/twips.h"
 #include "platform/windowspaths.h"
@@ -42,6 +43,7 @@ namespace zav::workspace {
 
 using engine::VAR_GBL;
 using engine::MessageTitle::ZavWarning;
+using platform::formControl;
 using platform::FormRegistry;
 using platform::tryStep;
 using platform::Twips;
@@ -74,13 +76,6 @@ bool &created()
 {
     static bool once = false;
     return once;
-}
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
 }
 
 } // namespace
@@ -155,8 +150,7 @@ void frm_ins_coeff::buildControls()
 {
     resize(Twips::toPixels(QSize(12000, 9000), this));
 
-    Frame1 = new QGroupBox(QStringLiteral("Dati Condomino"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = formControl<QGroupBox>("Frame1", QStringLiteral("Dati Condomino"), this);
     Frame1->setGeometry(Twips::toPixels(QRect(60, 0, 9000, 1400), this));
     const struct
     {
@@ -178,9 +172,9 @@ void frm_ins_coeff::buildControls()
             { 3500, 960, 1500, 255 } },
     };
     for (const auto &entry : header) {
-        entry.caption = makeLabel(Frame1, entry.captionName, QString::fromUtf8(entry.text));
+        entry.caption = formControl<QLabel>(entry.captionName, QString::fromUtf8(entry.text), Frame1);
         entry.caption->setGeometry(Twips::toPixels(entry.captionAt, this));
-        entry.value = makeLabel(Frame1, entry.valueName);
+        entry.value = formControl<QLabel>(entry.valueName, QString(), Frame1);
         entry.value->setGeometry(Twips::toPixels(entry.valueAt, this));
         QFont bold = entry.value->font();
         bold.setBold(true);
@@ -189,36 +183,31 @@ void frm_ins_coeff::buildControls()
 
     // The building and stair selectors of the thousandths views and the user table's name share the
     // header's place, which those views leave free.
-    Label6 = makeLabel(this, "Label6", QStringLiteral("Palazzina:"));
+    Label6 = formControl<QLabel>("Label6", QStringLiteral("Palazzina:"), this);
     Label6->setGeometry(Twips::toPixels(QRect(180, 300, 1000, 255), this));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = formControl<QComboBox>("Combo1", this);
     Combo1->setGeometry(Twips::toPixels(QRect(1200, 240, 1200, 330), this));
-    Label7 = makeLabel(this, "Label7", QStringLiteral("Scala:"));
+    Label7 = formControl<QLabel>("Label7", QStringLiteral("Scala:"), this);
     Label7->setGeometry(Twips::toPixels(QRect(2700, 300, 800, 255), this));
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2 = formControl<QComboBox>("Combo2", this);
     Combo2->setGeometry(Twips::toPixels(QRect(3500, 240, 1200, 330), this));
     connect(Combo1, &QComboBox::activated, this, &frm_ins_coeff::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &frm_ins_coeff::Combo2_Click);
-    Label21 = makeLabel(this, "Label21");
+    Label21 = formControl<QLabel>("Label21", QString(), this);
     Label21->setGeometry(Twips::toPixels(QRect(180, 900, 8000, 300), this));
     for (QWidget *hidden :
         { static_cast<QWidget *>(Label6), static_cast<QWidget *>(Combo1), static_cast<QWidget *>(Label7),
             static_cast<QWidget *>(Combo2), static_cast<QWidget *>(Label21) })
         hidden->hide();
 
-    TabStrip1 = new QTabWidget(this);
-    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1 = formControl<QTabWidget>("TabStrip1", this);
     for (const char *caption : { "Calcolo superfici", "Coefficienti", "Calcolo Volumi", "Millesimi Globali",
              "Millesimi di Palazzina", "Millesimi di Scala", "Millesimi Ascensore", "Millesimi Riscaldamento",
              "Millesimi Portierato", "Millesimi Tabelle" })
         TabStrip1->addTab(new QWidget(TabStrip1), QString::fromUtf8(caption));
 
-    Data1 = new platform::DataSource(this);
-    Data1->setObjectName(QStringLiteral("Data1"));
-    TDBGrid1 = new platform::DataGrid(this);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    Data1 = formControl<platform::DataSource>("Data1", this);
+    TDBGrid1 = formControl<platform::DataGrid>("TDBGrid1", this);
     TDBGrid1->setColumns(UnitViews::designedColumns());
     TDBGrid1->setDataSource(Data1);
 
@@ -238,19 +227,18 @@ void frm_ins_coeff::buildControls()
         { Label20, "Label20", "0" },
     };
     for (const auto &entry : totals)
-        entry.label = makeLabel(this, entry.name, QString::fromUtf8(entry.text));
+        entry.label = formControl<QLabel>(entry.name, QString::fromUtf8(entry.text), this);
     for (QLabel *value : { Label14, Label16, Label18, Label20 }) {
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
     }
 
-    Label22 = makeLabel(this, "Label22");
+    Label22 = formControl<QLabel>("Label22", QString(), this);
     Label22->hide();
 
     // The box into which the CAD program types; it only needs to exist.
-    txtole = new QLineEdit(QStringLiteral("Text1"), this);
-    txtole->setObjectName(QStringLiteral("txtole"));
+    txtole = formControl<QLineEdit>("txtole", QStringLiteral("Text1"), this);
     txtole->hide();
 
     // The hidden buttons; the view switch enables and disables them, nothing shows them.
@@ -262,8 +250,7 @@ void frm_ins_coeff::buildControls()
         Command1[i]->hide();
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
-    Command2 = new QPushButton(QStringLiteral("Calc. Mil."), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = formControl<QPushButton>("Command2", QStringLiteral("Calc. Mil."), this);
     Command2->hide();
     connect(Command2, &QPushButton::clicked, this, &frm_ins_coeff::Command2_Click);
 
