@@ -808,16 +808,6 @@ void frm_ins_coeff::txtole_KeyPress(int &KeyAscii)
     RoomGrid::cadKeystroke(*this, KeyAscii);
 }
 
-void frm_ins_coeff::typeIntoTxtole(const QString &characters)
-{
-    for (const QChar c : characters) {
-        const int key
-            = c == u'\r' ? int(Qt::Key_Return) : int(c.isLetter() ? c.toUpper().unicode() : c.unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(txtole, &press);
-    }
-}
-
 // --- Geometry -----------------------------------------------------------------------------------
 
 void frm_ins_coeff::resizeEvent(QResizeEvent *event)
