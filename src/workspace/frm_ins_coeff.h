@@ -204,10 +204,6 @@ public:
     /** @brief The expression the CAD program's keystrokes are building. */
     QString espressione_cad;
 
-public slots:
-    /** @brief Characters as the CAD program types them into the hidden text box, one key each. */
-    void typeIntoTxtole(const QString &characters);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,7 @@
 #include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/leftoutroom.h"
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/messagelines.h"
@@ -13,13 +14,12 @@
 namespace zav::workspace {
 
 using engine::ArchiveValues;
+using engine::MessageTitle::ZavWarning;
 using platform::Database;
 using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-const QString kAttention = QStringLiteral("!!! Zav - Attenzione - !!!");
 
 // A long list of rooms left without a value names this many; the rest are counted.
 constexpr int ListedRooms = 12;
@@ -148,7 +148,7 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
     if (!failure.isNull()) {
         platform::dialogs().msgBox(QStringLiteral("Impossibile memorizzare i totali del condomino ")
                 + key.description() + QStringLiteral(".\n") + failure,
-            MsgButtons::Ok, MsgIcon::Critical, kAttention);
+            MsgButtons::Ok, MsgIcon::Critical, ZavWarning);
         return std::nullopt;
     }
     if (result->nonFinite)
@@ -158,12 +158,12 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
     case Outcome::NoHeader:
         platform::dialogs().msgBox(
             QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire"), MsgButtons::Ok,
-            MsgIcon::Information, kAttention);
+            MsgIcon::Information, ZavWarning);
         break;
     case Outcome::NoUnitRow:
         platform::dialogs().msgBox(QStringLiteral("Totali non memorizzati: il condomino ") + key.description()
                 + QStringLiteral(" non risulta in Codifica Piani."),
-            MsgButtons::Ok, MsgIcon::Information, kAttention);
+            MsgButtons::Ok, MsgIcon::Information, ZavWarning);
         break;
     case Outcome::Stored:
         break;
@@ -175,7 +175,7 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
                 "totali:\n- %1\nCorreggere le espressioni e i coefficienti indicati, poi premere di "
                 "nuovo Ricalcola.")
                 .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- "))),
-            MsgButtons::Ok, MsgIcon::Exclamation, kAttention);
+            MsgButtons::Ok, MsgIcon::Exclamation, ZavWarning);
     return result;
 }
 

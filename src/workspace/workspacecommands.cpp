@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
@@ -70,7 +71,7 @@ void WorkspaceCommands::ins_coeff()
         first = Unit::fromCodifPiani(units, 0);
     } catch (const platform::DbError &error) {
         platform::dialogs().msgBox(engine::databaseFailureText(error), platform::MsgButtons::Ok,
-            platform::MsgIcon::Critical, QStringLiteral("!!! Zav - Attenzione - !!!"));
+            platform::MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return;
     }
     VAR_GBL.sql_unita_corrente = first->key.rooms();
@@ -119,7 +120,7 @@ void WorkspaceCommands::elimina_riga()
     const QString description = workspace->TDBGrid1->columnText(1);
     if (platform::dialogs().msgBox(
             QStringLiteral("Vuoi eliminare la riga: ") + description + QStringLiteral(" ?"),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Critical, QStringLiteral("!!! Attenzione !!!"),
+            platform::MsgButtons::YesNo, platform::MsgIcon::Critical, engine::MessageTitle::Warning,
             platform::MsgDefault::Second)
         != platform::MsgResult::Yes)
         return;

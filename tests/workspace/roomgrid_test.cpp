@@ -108,6 +108,8 @@ protected:
         QTest::keyClick(editor(), Qt::Key_Return);
     }
     void select(int tab) { form->TabStrip1->setCurrentIndex(tab - 1); }
+    /** Keys as the CAD program sends them: into the hidden text box, one key each. */
+    void cadTypes(const QString &keys) { QTest::keyClicks(form->txtole, keys); }
 
     std::optional<vb::DecimalSeparatorScope> separator;
     qint64 first = 0, second = 0;
@@ -613,7 +615,7 @@ TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
     ASSERT_EQ(cad.creations(), QStringList { QStringLiteral("Ormida") });
     cad.clearCalls();
 
-    form->typeIntoTxtole(QStringLiteral("4,2*3=|2*2,5"));
+    cadTypes(QStringLiteral("4,2*3=|2*2,5"));
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("4.2*3")));
     EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("12,6")));
     EXPECT_EQ(stored(second, "ESPRESSIONE"), QVariant(QStringLiteral("2*2.5")));
@@ -621,11 +623,11 @@ TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
     // "=" evaluates; "Tot. Mq." waits for the next count. Appending never clears: a second "="
     // after "+1" gives 6.
     EXPECT_EQ(form->Label14->text(), QStringLiteral("16"));
-    form->typeIntoTxtole(QStringLiteral("+1="));
+    cadTypes(QStringLiteral("+1="));
     EXPECT_EQ(stored(second, "ESPRESSIONE"), QVariant(QStringLiteral("2*2.5+1")));
     EXPECT_EQ(stored(second, "MQ"), QVariant(QStringLiteral("6,0")));
     // "|" on the last room stays there.
-    form->typeIntoTxtole(QStringLiteral("|"));
+    cadTypes(QStringLiteral("|"));
     EXPECT_EQ(form->Data1->currentRow(), 1);
     // One bring-to-front for every keystroke.
     EXPECT_EQ(cad.calls().size(), 16);
@@ -636,7 +638,7 @@ TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
     // On the coefficient view a character is not appended, and the CAD window still comes forward.
     select(2);
     cad.clearCalls();
-    form->typeIntoTxtole(QStringLiteral("7"));
+    cadTypes(QStringLiteral("7"));
     EXPECT_EQ(stored(second, "ESPRESSIONE"), QVariant(QStringLiteral("2*2.5+1")));
     EXPECT_EQ(cad.calls().size(), 1);
 
@@ -644,7 +646,7 @@ TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
     form->localCadLink();
     EXPECT_TRUE(cad.alive().isEmpty());
     cad.clearCalls();
-    form->typeIntoTxtole(QStringLiteral("="));
+    cadTypes(QStringLiteral("="));
     EXPECT_TRUE(cad.calls().isEmpty());
 }
 
@@ -654,7 +656,7 @@ TEST_F(RoomGridTest, CadKeystrokesOnTheOtherViews)
     CadAutomationRecorder cad;
     // The link of the main window's CAD menu is not the workspace's: no bring-to-front call.
     select(2);
-    form->typeIntoTxtole(QStringLiteral("9="));
+    cadTypes(QStringLiteral("9="));
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("3*4")));
     EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("12,0")));
     EXPECT_TRUE(cad.calls().isEmpty());
@@ -663,13 +665,13 @@ TEST_F(RoomGridTest, CadKeystrokesOnTheOtherViews)
     select(3);
     store(first, "ESPRESSIONE", QStringLiteral("2*3"));
     EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("12,0")));
-    form->typeIntoTxtole(QStringLiteral("1|="));
+    cadTypes(QStringLiteral("1|="));
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("2*3")));
     EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("6,0")));
 
     // Nothing is written into a thousandths table.
     select(4);
-    form->typeIntoTxtole(QStringLiteral("5="));
+    cadTypes(QStringLiteral("5="));
     EXPECT_TRUE(boxes.shown().isEmpty());
     select(1);
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("2*3")));
@@ -681,7 +683,7 @@ TEST_F(RoomGridTest, CadEqualsOnAnExpressionThatCannotBeRead)
     open(u',');
     const QVariant surface = stored(first, "MQ");
     ASSERT_FALSE(surface.isNull());
-    form->typeIntoTxtole(QStringLiteral("*="));
+    cadTypes(QStringLiteral("*="));
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("3*4*")));
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(stored(first, "MQ"), surface);
@@ -689,7 +691,7 @@ TEST_F(RoomGridTest, CadEqualsOnAnExpressionThatCannotBeRead)
     boxes.clear();
     store(second, "MQ", QStringLiteral("4"));
     form->Data1->setCurrentRow(1);
-    form->typeIntoTxtole(QStringLiteral("="));
+    cadTypes(QStringLiteral("="));
     EXPECT_EQ(stored(second, "MQ"), QVariant(QStringLiteral("4")));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
