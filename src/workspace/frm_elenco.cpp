@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -80,11 +81,6 @@ frm_ins_coeff *loadedWorkspace()
 void withMnemonic(QPushButton *button, const QString &caption)
 {
     button->setText(u'&' + caption);
-}
-
-void inform(const QString &text, const QString &title)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
 }
 
 /**
@@ -255,7 +251,7 @@ void frm_elenco::find()
     if (!unit)
         return;
     if (unit->key.interno.isEmpty()) {
-        inform(QStringLiteral("Attenzione. Non è stato inserito l'interno del condomino."),
+        engine::warn(QStringLiteral("Attenzione. Non è stato inserito l'interno del condomino."),
             engine::MessageTitle::Warning);
         return;
     }
@@ -288,8 +284,8 @@ void frm_elenco::copy()
     // The rooms go to the unit open in the workspace: without one there is nowhere to copy to.
     frm_ins_coeff *workspace = loadedWorkspace();
     if (!workspace || !workspace->unit()) {
-        inform(QStringLiteral("Impossibile copiare. Aprire prima nell'area di lavoro il condomino che "
-                              "riceve i dati."),
+        engine::warn(QStringLiteral("Impossibile copiare. Aprire prima nell'area di lavoro il condomino che "
+                                    "riceve i dati."),
             engine::MessageTitle::ZavWarning);
         return;
     }
@@ -312,7 +308,8 @@ void frm_elenco::copy()
     if (!attempt([&] { copied = RoomCopy::copy(Data1->databaseName(), source->key, target); }))
         return;
     if (copied == 0) {
-        inform(QStringLiteral("Impossibile copiare. Il condomino selezionato risulta non ancora inserito"),
+        engine::warn(
+            QStringLiteral("Impossibile copiare. Il condomino selezionato risulta non ancora inserito"),
             engine::MessageTitle::ZavWarning);
         return;
     }

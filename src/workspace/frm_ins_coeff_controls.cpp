@@ -2,6 +2,8 @@
 // hidden text box, and where the resize rules place the tab strip, the grid and the totals row.
 #include "workspace/frm_ins_coeff.h"
 
+#include "workspace/coefficientpicker.h"
+
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -211,21 +213,7 @@ void frm_ins_coeff::TDBGrid1_AfterColEdit(int /*ColIndex*/)
 
 void frm_ins_coeff::TDBGrid1_ButtonClick(int /*ColIndex*/)
 {
-    // The table is the current column's, which the click has made the button's column. The picker
-    // is the table tools' form: it is reached by its name and prepared through its public operation.
-    // What is being typed goes in first (text the cell refuses keeps the picker closed).
-    if (!TDBGrid1->commitPendingEdit())
-        return;
-    const int column = TDBGrid1->currentIndex().column();
-    QWidget *picker = FormRegistry::form(QStringLiteral("frm_tab_coeff"));
-    if (!picker)
-        return;
-    bool prepared = false;
-    if (!QMetaObject::invokeMethod(picker, "preparePicker", Qt::DirectConnection,
-            Q_RETURN_ARG(bool, prepared), Q_ARG(int, column), Q_ARG(QString, kTransfer))
-        || !prepared)
-        return;
-    FormRegistry::showModal(picker);
+    openCoefficientPicker(TDBGrid1, kTransfer);
 }
 
 bool frm_ins_coeff::TDBGrid1_OnAddNew(platform::DataGridModel::Values &values)
