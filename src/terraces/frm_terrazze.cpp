@@ -958,11 +958,6 @@ QString frm_terrazze::currentTableCode() const
     return Label1->text();
 }
 
-QString frm_terrazze::currentTableDescription() const
-{
-    return Label2->text();
-}
-
 void frm_terrazze::selectTable(const QString &code, const QString &description)
 {
     Label1->setText(code);

@@ -111,8 +111,6 @@ public:
     // --- What the dialogs over the form use ---------------------------------------------------
     /** @brief Code of the current terrace table; empty when none. */
     QString currentTableCode() const;
-    /** @brief Description of the current terrace table. */
-    QString currentTableDescription() const;
     /**
      * @brief Makes a table current ("Seleziona" of the terrace tables): its code and description in
      * the labels, the unit shown kept with its rooms in that table, the table's buttons enabled.
