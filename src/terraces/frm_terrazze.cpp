@@ -163,16 +163,13 @@ void warn(const QString &text)
 constexpr int ListedLines = 12;
 
 // Whether two lists of grid columns are the same, column by column.
-bool sameColumns(const QList<platform::DataGridColumn> &a, const QList<platform::DataGridColumn> &b)
+bool sameColumns(const QList<DataGridColumn> &a, const QList<DataGridColumn> &b)
 {
-    const auto fields = [](const platform::DataGridColumn &c) {
+    const auto fields = [](const DataGridColumn &c) {
         return std::tie(c.dataField, c.caption, c.width, c.visible, c.locked, c.button, c.format, c.alignment,
             c.valueItems);
     };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [&](const platform::DataGridColumn &x, const platform::DataGridColumn &y) {
-            return fields(x) == fields(y);
-        });
+    return std::ranges::equal(a, b, {}, fields, fields);
 }
 
 // Why a calculation wrote no thousandths, and what to do.
