@@ -1,5 +1,4 @@
-// The terrace form: its construction and layout, its load, and the handlers of its buttons, lists and
-// room grid.
+// The terrace form: its construction, its load, and the handlers of its buttons, lists and room grid.
 #include "terraces/frm_terrazze.h"
 
 #include "engine/archive.h"
@@ -10,9 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
-#include "platform/ui/twips.h"
 #include "terraces/frm_terrazze_p.h"
 #include "terraces/terracearchive.h"
 #include "terraces/terraceoperations.h"
@@ -26,18 +23,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace zav::terraces {
 
@@ -46,7 +37,6 @@ using detail::RoomButtons;
 using detail::warn;
 using engine::VAR_GBL;
 using platform::DataGrid;
-using platform::DataGridColumn;
 using platform::DataSource;
 using platform::dialogs;
 using platform::MsgButtons;
@@ -75,71 +65,6 @@ std::optional<engine::RoomLimits::Kind> roomNumberKind(int column)
     return std::nullopt;
 }
 
-// The room grid's fields, one column each, in the order of the rooms table.
-const QStringList &roomFields()
-{
-    return TerraceViews::roomFields();
-}
-
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-// A label that holds a value: sunken, so that an empty one still shows its place.
-QLabel *valueLabel(const char *name, const QString &text, QWidget *parent)
-{
-    QLabel *l = label(name, text, parent);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(60);
-    return l;
-}
-
-DataSource *source(const char *name, QObject *parent)
-{
-    auto *s = new DataSource(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    return s;
-}
-
-DataGrid *grid(const char *name, QWidget *parent)
-{
-    auto *g = new DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QGroupBox *frame(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setAutoFillBackground(true);
-    f->hide();
-    return f;
-}
-
-// The project's and the listed units' columns: owner, building, stair, floor code, unit number.
-QList<DataGridColumn> unitColumns(bool listed)
-{
-    QList<DataGridColumn> columns {
-        { QStringLiteral("PROPRIETARIO"), QStringLiteral("Comdomino"), 170 },
-        { QStringLiteral("NUM_PAL"), QStringLiteral("Pal."), 40 },
-        { QStringLiteral("SCALA"), QStringLiteral("Scala"), 60 },
-        { QStringLiteral("SIGLA"), QStringLiteral("Piano"), 45 },
-        { QStringLiteral("INTERNO"), QStringLiteral("Int."), 40 },
-    };
-    if (listed) {
-        columns.append({ QStringLiteral("COD_TERRAZZE"), QStringLiteral(" "), 60 });
-        columns.append({ QStringLiteral("DESCRIZIONE_TER"), QStringLiteral("  "), 120 });
-    }
-    for (DataGridColumn &column : columns)
-        column.locked = true;
-    return columns;
-}
-
 } // namespace
 
 void detail::warn(const QString &text)
@@ -157,6 +82,7 @@ frm_terrazze::frm_terrazze(QWidget *parent)
     VAR_GBL.init_operatori();
     VAR_GBL.init_precedenze();
     buildControls();
+    connectControls();
     buildLayout();
     setUpKeys();
     // Fits inside the main window on a 1024x768 screen.
@@ -187,175 +113,26 @@ bool frm_terrazze::archiveUsable()
     return false;
 }
 
-void frm_terrazze::buildControls()
+void frm_terrazze::connectControls()
 {
-    Label21 = label("Label21", QStringLiteral("Codice"), this);
-    Label22 = label("Label22", QStringLiteral("Nome Tabella"), this);
-    Label1 = valueLabel("Label1", QString(), this);
-    Label2 = valueLabel("Label2", QString(), this);
-    Label2->setMinimumWidth(240);
-
-    Frame4 = new QFrame(this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setFrameShape(QFrame::StyledPanel);
-    Frame4->hide();
-    Label7 = label("Label7", QStringLiteral("Condomino:"), Frame4);
-    Label6 = label("Label6", QStringLiteral("Palazzina:"), Frame4);
-    Label3 = label("Label3", QStringLiteral("Scala:"), Frame4);
-    Label4 = label("Label4", QStringLiteral("Piano:"), Frame4);
-    Label5 = label("Label5", QStringLiteral("Interno:"), Frame4);
-    Label8 = valueLabel("Label8", QString(), Frame4);
-    Label8->setMinimumWidth(200);
-    Label9 = valueLabel("Label9", QString(), Frame4);
-    Label10 = valueLabel("Label10", QString(), Frame4);
-    Label11 = valueLabel("Label11", QString(), Frame4);
-    Label12 = valueLabel("Label12", QString(), Frame4);
-
-    Label13 = label("Label13", QStringLiteral("Tot. Mq.:"), this);
-    Label14 = valueLabel("Label14", QStringLiteral("0"), this);
-    Label15 = label("Label15", QStringLiteral("Tot. Sup. Conv.:"), this);
-    Label16 = valueLabel("Label16", QStringLiteral("0"), this);
-    Label17 = label("Label17", QStringLiteral("Tot. Volume:"), this);
-    Label18 = valueLabel("Label18", QStringLiteral("0"), this);
-    Label19 = label("Label19", QStringLiteral("Tot. Mil.:"), this);
-    Label20 = valueLabel("Label20", QStringLiteral("0"), this);
-    Label19->hide();
-    Label20->hide();
-
-    Data1 = source("Data1", this);
-    Data2 = source("Data2", this);
-    Data3 = source("Data3", this);
-    Data4 = source("Data4", this);
-    Data5 = source("Data5", this);
-    Data1->setRecordSource(terracearchive::SUP_COEFF_VOL);
-    Data2->setRecordSource(terracearchive::CODICE);
-    Data3->setRecordSource(engine::archive::CODIF_PIANI);
-    Data4->setRecordSource(terracearchive::ELENCO);
-    Data5->setRecordSource(terracearchive::ELENCO);
-    Data1->bind(Label8, QStringLiteral("NOME_CONDOMINO"));
-    Data1->bind(Label9, QStringLiteral("PALAZ"));
-    Data1->bind(Label10, QStringLiteral("SCALA"));
-    Data1->bind(Label12, QStringLiteral("INTERNO"));
-    // The header follows the room current; on the new-row line, which has none, it keeps the unit.
-    connect(Data1, &DataSource::currentRowChanged, this, &frm_terrazze::keepShownHeader);
-
-    TabStrip1 = new QTabBar(this);
-    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    for (const char *tab : { "Calcolo superfici", "Coefficienti", "Calcolo Volumi", "Millesimi " })
-        TabStrip1->addTab(QString::fromLatin1(tab));
-    TDBGrid1 = grid("TDBGrid1", this);
-    TDBGrid1->setDataSource(Data1);
-    QList<DataGridColumn> rooms;
-    for (const QString &field : roomFields())
-        rooms.append({ field, field });
-    TDBGrid1->setColumns(rooms);
-    TDBGrid1->hide();
-
-    // The print frame.
-    Frame1 = frame("Frame1", QStringLiteral("Stampa"), this);
-    QWidget *print = Frame1;
-    Option1 = new QRadioButton(QStringLiteral("Video"), print);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("Stampante"), print);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option3 = new QRadioButton(QStringLiteral("File RTF"), print);
-    Option3->setObjectName(QStringLiteral("Option3"));
-    Option1->setChecked(true);
-    Check1 = new QCheckBox(QStringLiteral("Millesimi Terrazze"), print);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check8 = new QCheckBox(QStringLiteral("Tab. Superfici"), print);
-    Check8->setObjectName(QStringLiteral("Check8"));
-    Check2 = new QCheckBox(QStringLiteral("Tutti"), print);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    TDBGrid2 = grid("TDBGrid2", print);
-    TDBGrid2->setCaption(QStringLiteral("Elenco Tabelle Terrazze"));
-    TDBGrid2->setDataSource(Data2);
-    TDBGrid2->setColumns({ { QStringLiteral("CODICE"), QStringLiteral("Cod."), 70, true, true },
-        { QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione"), 200, true, true } });
-    TDBGrid6 = grid("TDBGrid6", print);
-    TDBGrid6->setCaption(QStringLiteral("Elenco Condomini"));
-    TDBGrid6->setDataSource(Data5);
-    TDBGrid6->setColumns(unitColumns(true));
-    Command2 = platform::formButton(QStringLiteral("Command2"), QStringLiteral("Stampa"), print);
+    for (std::size_t index = 0; index < Command1.size(); ++index)
+        connect(Command1[index], &QPushButton::clicked, this, [this, index] { Command1_Click(int(index)); });
     connect(Command2, &QPushButton::clicked, this, &frm_terrazze::Command2_Click);
-    Command5 = platform::formButton(QStringLiteral("Command5"), QStringLiteral("Esci"), print);
-
-    // The list-building frame.
-    Frame2 = frame("Frame2", QStringLiteral("Creazione Elenco Condomini Terrazze"), this);
-    QWidget *building = Frame2;
-    Label24 = label("Label24", QStringLiteral("ELENCO CONDOMINI PROGETTO"), building);
-    Label23 = label("Label23", QStringLiteral("Pal. n°:"), building);
-    Combo1 = new QComboBox(building);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    TDBGrid3 = grid("TDBGrid3", building);
-    TDBGrid3->setDataSource(Data3);
-    TDBGrid3->setColumns(unitColumns(false));
-    TDBGrid3->setSelectionMode(QAbstractItemView::MultiSelection);
-    TDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Label25 = label("Label25", QStringLiteral("ELENCO CONDOMINI TERRAZZE"), building);
-    Label26 = label("Label26", QStringLiteral("Pal. n°:"), building);
-    Combo2 = new QComboBox(building);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    TDBGrid4 = grid("TDBGrid4", building);
-    TDBGrid4->setDataSource(Data4);
-    TDBGrid4->setColumns(unitColumns(true));
-    Command3 = platform::formButton(QStringLiteral("Command3"), QStringLiteral("Esci"), building);
-
-    // The unit list.
-    Frame3 = frame("Frame3", QStringLiteral("Elenco Condomini Terrazze"), this);
-    QWidget *list = Frame3;
-    Label27 = label("Label27", QStringLiteral("Pal. n°:"), list);
-    Combo3 = new QComboBox(list);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    TDBGrid5 = grid("TDBGrid5", list);
-    TDBGrid5->setDataSource(Data5);
-    TDBGrid5->setColumns(unitColumns(true));
-    TDBGrid5->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Command4 = platform::formButton(QStringLiteral("Command4"), QStringLiteral("Trova"), list);
-    Command6 = platform::formButton(QStringLiteral("Command6"), QStringLiteral("Elimina"), list);
-
-    // The button array; 8 lives in the list-building frame, 10 in the unit list.
-    const struct
-    {
-        int index;
-        const char *caption;
-        const char *tip;
-    } buttons[] = {
-        { 0, "Crea-Selez. Tab.", "Crea o Seleziona la Tabella" },
-        { 1, "Copia dati Condomini", nullptr },
-        { 2, "Cerca ", nullptr },
-        { 3, "Calcola Totali", "Calcola i totali del condomino corrente" },
-        { 4, "Calcola Millesimi", nullptr },
-        { 5, "Stampa", nullptr },
-        { 6, "Esci", nullptr },
-        { 7, "Elimina Condomino", nullptr },
-        { 8, "Trasferisci", nullptr },
-        { 9, "Elenco Condomini", "Genera elenco condomini" },
-        { 10, "Esci", nullptr },
-        { 11, "Ricalcola Totali", "Ricalcola i totali di tutte le U.I." },
-    };
-    for (const auto &b : buttons) {
-        QWidget *owner = b.index == 8 ? building : b.index == 10 ? list : static_cast<QWidget *>(this);
-        QPushButton *button = platform::formButton(
-            QStringLiteral("Command1_%1").arg(b.index), QString::fromLatin1(b.caption), owner);
-        if (b.tip)
-            button->setToolTip(QString::fromLatin1(b.tip));
-        const int index = b.index;
-        connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
-        Command1[std::size_t(b.index)] = button;
-    }
-    for (int index : TableButtons)
-        Command1[std::size_t(index)]->setEnabled(false);
-    Command7 = platform::formButton(QStringLiteral("Command7"), QStringLiteral("Arr. Millesimi"), this);
-    Command7->hide();
-
+    connect(Command3, &QPushButton::clicked, this, &frm_terrazze::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frm_terrazze::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frm_terrazze::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &frm_terrazze::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &frm_terrazze::Command7_Click);
+    connect(Combo1, &QComboBox::activated, this, &frm_terrazze::Combo1_Click);
+    connect(Combo2, &QComboBox::activated, this, &frm_terrazze::Combo2_Click);
+    connect(Combo3, &QComboBox::activated, this, &frm_terrazze::Combo3_Click);
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {
         // A click on the tab already selected shows its view again, as a new choice does.
         if (index == TabStrip1->currentIndex())
             TabStrip1_Click();
     });
     connect(TabStrip1, &QTabBar::currentChanged, this, &frm_terrazze::TabStrip1_Click);
+    connect(TDBGrid2, &DataGrid::rowColChange, this, &frm_terrazze::TDBGrid2_RowColChange);
     connect(TDBGrid1, &DataGrid::buttonClick, this, &frm_terrazze::TDBGrid1_ButtonClick);
     TDBGrid1->dataModel()->setOnAddNew(
         [this](platform::DataGridModel::Values &values) { return TDBGrid1_OnAddNew(values); });
@@ -369,150 +146,10 @@ void frm_terrazze::buildControls()
         if (!roomsShown())
             return;
         for (auto &[field, value] : values) {
-            if (roomNumberKind(int(roomFields().indexOf(field, Qt::CaseInsensitive))))
+            if (roomNumberKind(int(TerraceViews::roomFields().indexOf(field, Qt::CaseInsensitive))))
                 engine::RoomLimits::emptyBlank(value);
         }
     });
-    connect(Command3, &QPushButton::clicked, this, &frm_terrazze::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &frm_terrazze::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &frm_terrazze::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &frm_terrazze::Command6_Click);
-    connect(Combo1, &QComboBox::activated, this, &frm_terrazze::Combo1_Click);
-    connect(Combo2, &QComboBox::activated, this, &frm_terrazze::Combo2_Click);
-    connect(Combo3, &QComboBox::activated, this, &frm_terrazze::Combo3_Click);
-    connect(TDBGrid2, &DataGrid::rowColChange, this, &frm_terrazze::TDBGrid2_RowColChange);
-}
-
-void frm_terrazze::buildLayout()
-{
-    auto *table = new QHBoxLayout;
-    table->addWidget(Label21);
-    table->addWidget(Label1);
-    table->addSpacing(16);
-    table->addWidget(Label22);
-    table->addWidget(Label2, 1);
-
-    auto *header = new QHBoxLayout(Frame4);
-    for (auto [caption, value] : { std::pair { Label7, Label8 }, { Label6, Label9 }, { Label3, Label10 },
-             { Label4, Label11 }, { Label5, Label12 } }) {
-        header->addWidget(caption);
-        header->addWidget(value, value == Label8 ? 1 : 0);
-    }
-
-    auto *totals = new QHBoxLayout;
-    for (auto [caption, value] : { std::pair { Label13, Label14 }, { Label15, Label16 }, { Label17, Label18 },
-             { Label19, Label20 } }) {
-        // Centred on the row, each box keeps the height of its text beside the taller button.
-        totals->addWidget(caption, 0, Qt::AlignVCenter);
-        totals->addWidget(value, 0, Qt::AlignVCenter);
-        totals->addSpacing(12);
-    }
-    totals->addStretch(1);
-    totals->addWidget(Command7);
-
-    auto *rooms = new QVBoxLayout;
-    rooms->setContentsMargins(0, 0, 0, 0);
-    rooms->addWidget(TabStrip1);
-    rooms->addWidget(TDBGrid1, 1);
-    rooms->addLayout(totals);
-    auto *roomPage = new QWidget(this);
-    roomPage->setLayout(rooms);
-
-    // Print frame.
-    {
-        auto *grid = new QGridLayout(Frame1);
-        auto *destination = new QVBoxLayout;
-        for (QWidget *w :
-            std::initializer_list<QWidget *> { Option1, Option2, Option3, Check1, Check8, Check2 })
-            destination->addWidget(w);
-        destination->addStretch(1);
-        destination->addWidget(Command2);
-        destination->addWidget(Command5);
-        grid->addLayout(destination, 0, 0, 2, 1);
-        grid->addWidget(TDBGrid2, 0, 1);
-        grid->addWidget(TDBGrid6, 1, 1);
-        grid->setRowStretch(1, 2);
-        grid->setColumnStretch(1, 1);
-    }
-    // List-building frame.
-    {
-        // Each list's title over its building picker, so that the two lists fit side by side
-        // beside the unit list.
-        auto *grid = new QGridLayout(Frame2);
-        auto *left = new QHBoxLayout;
-        left->addWidget(Label23);
-        left->addWidget(Combo1);
-        left->addStretch(1);
-        auto *right = new QHBoxLayout;
-        right->addWidget(Label26);
-        right->addWidget(Combo2);
-        right->addStretch(1);
-        grid->addWidget(Label24, 0, 0);
-        grid->addWidget(Label25, 0, 2);
-        grid->addLayout(left, 1, 0);
-        grid->addLayout(right, 1, 2);
-        grid->addWidget(TDBGrid3, 2, 0);
-        auto *middle = new QVBoxLayout;
-        middle->addStretch(1);
-        middle->addWidget(Command1[8]);
-        middle->addStretch(1);
-        middle->addWidget(Command3);
-        grid->addLayout(middle, 2, 1);
-        grid->addWidget(TDBGrid4, 2, 2);
-        grid->setRowStretch(2, 1);
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(2, 1);
-    }
-    // Unit list.
-    {
-        auto *layout = new QVBoxLayout(Frame3);
-        auto *picker = new QHBoxLayout;
-        picker->addWidget(Label27);
-        picker->addWidget(Combo3);
-        picker->addStretch(1);
-        layout->addLayout(picker);
-        layout->addWidget(TDBGrid5, 1);
-        auto *buttons = new QHBoxLayout;
-        buttons->addWidget(Command4);
-        buttons->addWidget(Command6);
-        buttons->addStretch(1);
-        buttons->addWidget(Command1[10]);
-        layout->addLayout(buttons);
-    }
-
-    // The frames open over the room grid; the unit list stands beside it.
-    auto *centre = new QGridLayout;
-    centre->addWidget(roomPage, 0, 0);
-    centre->addWidget(Frame2, 0, 0);
-    centre->addWidget(Frame1, 0, 0);
-    centre->addWidget(Frame3, 0, 1);
-    centre->setColumnStretch(0, 3);
-    centre->setColumnStretch(1, 2);
-
-    auto *commands = new QVBoxLayout;
-    for (int index : { 0, 9, 2, 1, 7, 3, 11, 4, 5 })
-        commands->addWidget(Command1[std::size_t(index)]);
-    commands->addStretch(1);
-    commands->addWidget(Command1[6]);
-
-    // The whole page scrolls inside the window rather than the window outgrowing the screen when
-    // its frames open side by side on a small screen.
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("page"));
-    auto *main = new QGridLayout(page);
-    main->addLayout(table, 0, 0);
-    main->addWidget(Frame4, 1, 0);
-    main->addLayout(centre, 2, 0);
-    main->addLayout(commands, 0, 1, 3, 1);
-    main->setRowStretch(2, 1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 }
 
 void frm_terrazze::showEvent(QShowEvent *event)
@@ -520,47 +157,6 @@ void frm_terrazze::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         fitOverWorkspace();
-}
-
-void frm_terrazze::fitOverWorkspace()
-{
-    // Over the main window's workspace and no larger than it, wherever the window system would put
-    // a window of this size.
-    const QWidget *main = platform::FormRegistry::mainWindow();
-    const auto *area = main ? main->findChild<QMdiArea *>() : nullptr;
-    if (!isWindow() || !area || !area->isVisible())
-        return;
-    const QRect workspace(area->mapToGlobal(QPoint()), area->size());
-    const QMargins frame(main->geometry().left() - main->frameGeometry().left(),
-        main->geometry().top() - main->frameGeometry().top(),
-        main->frameGeometry().right() - main->geometry().right(),
-        main->frameGeometry().bottom() - main->geometry().bottom());
-    resize(size().boundedTo(workspace.size().shrunkBy(frame)));
-    QRect outer(QPoint(), size().grownBy(frame));
-    outer.moveCenter(workspace.center());
-    move(outer.topLeft());
-}
-
-void frm_terrazze::layRoomGrid()
-{
-    TDBGrid1->setCaption(QStringLiteral("Calcolo Superfici"));
-    // The design lets the rooms be added, changed and deleted, as the room views do.
-    TDBGrid1->setReadOnly(false);
-    TDBGrid1->setAllowUpdate(true);
-    TDBGrid1->setAllowAddNew(true);
-    QList<DataGridColumn> columns;
-    for (int i = 0; i < roomFields().size(); ++i) {
-        DataGridColumn column { roomFields().at(i), roomFields().at(i) };
-        column.visible = i >= 5 && i <= 7;
-        columns.append(column);
-    }
-    const int widths[] = { 1800, 2700, 880 };
-    const char *captions[] = { "Descrizione", "Espressione", "Mq." };
-    for (int i = 0; i < 3; ++i) {
-        columns[5 + i].caption = QString::fromLatin1(captions[i]);
-        columns[5 + i].width = platform::Twips::toPixelsX(widths[i], this);
-    }
-    TDBGrid1->setColumns(columns);
 }
 
 bool frm_terrazze::attempt(const std::function<void()> &step) const

@@ -211,7 +211,10 @@ protected:
 private:
     /** The keys: mnemonics, the panels over the rooms, the selection of units by the keyboard. */
     void setUpKeys();
+    /** Makes the controls, the data sources with the labels bound to them, the button array. */
     void buildControls();
+    /** Connects the controls' events to their handlers. */
+    void connectControls();
     void buildLayout();
     /** Brings the window within the main window's workspace, no larger than it. */
     void fitOverWorkspace();
