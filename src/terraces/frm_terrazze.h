@@ -111,8 +111,6 @@ public:
     // --- What the dialogs over the form use ---------------------------------------------------
     /** @brief Code of the current terrace table; empty when none. */
     QString currentTableCode() const;
-    /** @brief Description of the current terrace table. */
-    QString currentTableDescription() const;
     /**
      * @brief Makes a table current ("Seleziona" of the terrace tables): its code and description in
      * the labels, the unit shown kept with its rooms in that table, the table's buttons enabled.
@@ -213,7 +211,10 @@ protected:
 private:
     /** The keys: mnemonics, the panels over the rooms, the selection of units by the keyboard. */
     void setUpKeys();
+    /** Makes the controls, the data sources with the labels bound to them, the button array. */
     void buildControls();
+    /** Connects the controls' events to their handlers. */
+    void connectControls();
     void buildLayout();
     /** Brings the window within the main window's workspace, no larger than it. */
     void fitOverWorkspace();
