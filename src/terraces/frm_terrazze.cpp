@@ -3,6 +3,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
@@ -18,6 +19,7 @@
 #include "terraces/terracesforms.h"
 #include "terraces/terracetotals.h"
 #include "terraces/terraceviews.h"
+#include "workspace/coefficientpicker.h"
 #include "workspace/roomgrid.h"
 
 #include <QCheckBox>
@@ -34,8 +36,8 @@ namespace zav::terraces {
 
 using detail::noRooms;
 using detail::RoomButtons;
-using detail::warn;
 using engine::VAR_GBL;
+using engine::warn;
 using platform::DataGrid;
 using platform::DataSource;
 using platform::dialogs;
@@ -66,11 +68,6 @@ std::optional<engine::RoomLimits::Kind> roomNumberKind(int column)
 }
 
 } // namespace
-
-void detail::warn(const QString &text)
-{
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavWarning);
-}
 
 frm_terrazze::frm_terrazze(QWidget *parent)
     : QWidget(parent)
@@ -522,18 +519,7 @@ bool frm_terrazze::TDBGrid1_OnAddNew(QList<std::pair<QString, QVariant>> &values
 
 void frm_terrazze::TDBGrid1_ButtonClick(int /*ColIndex*/)
 {
-    // What is being typed goes in first (text the cell refuses keeps the picker closed).
-    if (!TDBGrid1->commitPendingEdit())
-        return;
-    const int column = TDBGrid1->currentIndex().column();
-    QWidget *picker = platform::FormRegistry::form(QStringLiteral("frm_tab_coeff"));
-    if (!picker)
-        return;
-    bool prepared = false;
-    QMetaObject::invokeMethod(picker, "preparePicker", Qt::DirectConnection, Q_RETURN_ARG(bool, prepared),
-        Q_ARG(int, column), Q_ARG(QString, QStringLiteral("Trasf.")));
-    if (prepared)
-        platform::FormRegistry::showModal(picker);
+    workspace::openCoefficientPicker(TDBGrid1, QStringLiteral("Trasf."));
 }
 
 void frm_terrazze::Command7_Click()

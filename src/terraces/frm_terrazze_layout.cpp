@@ -405,10 +405,7 @@ void frm_terrazze::fitOverWorkspace()
     if (!isWindow() || !area || !area->isVisible())
         return;
     const QRect workspace(area->mapToGlobal(QPoint()), area->size());
-    const QMargins frame(main->geometry().left() - main->frameGeometry().left(),
-        main->geometry().top() - main->frameGeometry().top(),
-        main->frameGeometry().right() - main->geometry().right(),
-        main->frameGeometry().bottom() - main->geometry().bottom());
+    const QMargins frame = platform::FormRegistry::frameMargins(main);
     resize(size().boundedTo(workspace.size().shrunkBy(frame)));
     QRect outer(QPoint(), size().grownBy(frame));
     outer.moveCenter(workspace.center());

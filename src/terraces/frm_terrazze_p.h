@@ -1,5 +1,4 @@
-// What the terrace form's files share: the buttons that compute rooms, the rows of no terrace unit,
-// the warning box.
+// What the terrace form's files share: the buttons that compute rooms, the rows of no terrace unit.
 #pragma once
 
 #include "platform/db.h"
@@ -15,8 +14,5 @@ inline constexpr std::array RoomButtons { 3, 11 };
 
 /** Rows of no terrace unit: what the room views show while no terrace unit is loaded. */
 platform::TableQuery noRooms();
-
-/** A warning of the form, with the program's warning title. */
-void warn(const QString &text);
 
 } // namespace zav::terraces::detail

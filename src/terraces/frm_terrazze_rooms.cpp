@@ -4,6 +4,7 @@
 #include "terraces/frm_terrazze.h"
 
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/thousandthsbalance.h"
 #include "engine/var_gbl.h"
@@ -32,8 +33,8 @@ namespace zav::terraces {
 
 using detail::noRooms;
 using detail::RoomButtons;
-using detail::warn;
 using engine::VAR_GBL;
+using engine::warn;
 using platform::DataGridColumn;
 using platform::dialogs;
 using platform::MsgButtons;

@@ -79,17 +79,6 @@ QRect screenArea(const QWidget *anchor)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Frame margins of a window on screen (zero before it is shown and where the platform has none).
-QMargins frameMargins(const QWidget *window)
-{
-    if (!window || !window->isVisible())
-        return {};
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom() };
-}
-
 // Whether the window system still has this native window. Only on X11 can another program
 // destroy a window of ours (a window manager's "destroy", xdotool windowclose); there the server is
 // asked. Elsewhere a window goes only through a close request, which Qt handles.
@@ -355,6 +344,16 @@ void FormRegistry::placeWindow(QWidget *form)
     if (outer.top() < area.top())
         outer.moveTop(area.top());
     form->move(outer.topLeft());
+}
+
+QMargins FormRegistry::frameMargins(const QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return {};
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom() };
 }
 
 void FormRegistry::setModalDriver(ModalDriver driver)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -54,6 +55,9 @@ public:
     static void showModal(const QString &name);
     /** @brief Shows the form of this name modeless, created on first use; returns it. */
     static QWidget *showModeless(const QString &name);
+
+    /** @brief A shown window's frame margins (zero before it is shown and where the platform has none). */
+    static QMargins frameMargins(const QWidget *window);
 
     /**
      * @brief Names the program's main window. Every other window shown through the registry becomes
