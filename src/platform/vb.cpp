@@ -1036,11 +1036,6 @@ QString Format(double value, const QString &pattern)
     return formatWith(value, parsed.pattern, parsed.symbol);
 }
 
-QString FormatSingle(float value, const QString &pattern)
-{
-    return FormatPattern(pattern).formatSingle(value).text;
-}
-
 QString Format(const QVariant &value, const QString &pattern)
 {
     if (value.isNull())
@@ -1136,27 +1131,6 @@ double Round(double value, int decimals)
     Decimal decimal = toDecimal(value);
     roundDecimal(decimal, decimals, Halves::ToEven);
     return fromDecimal(decimal);
-}
-
-qint64 IntDiv(double dividend, double divisor)
-{
-    const qint64 left = CLng(dividend);
-    const qint64 right = CLng(divisor);
-    if (right == 0)
-        throw std::domain_error("Division by zero");
-    const qint64 quotient = left / right;
-    if (quotient > std::numeric_limits<qint32>::max())
-        throw std::overflow_error("Overflow");
-    return quotient;
-}
-
-qint64 Mod(double dividend, double divisor)
-{
-    const qint64 left = CLng(dividend);
-    const qint64 right = CLng(divisor);
-    if (right == 0)
-        throw std::domain_error("Division by zero");
-    return left % right;
 }
 
 } // namespace zav::platform::vb
