@@ -12,12 +12,6 @@
 
 namespace zav::platform::vb {
 
-using detail::Decimal;
-using detail::fromDecimal;
-using detail::Halves;
-using detail::roundDecimal;
-using detail::toDecimal;
-
 namespace {
 
 // 0 until the system locale has been asked; then ',' or '.'.
@@ -168,9 +162,9 @@ double Round(double value, int decimals)
     // worth keeping, so it is rounded on its own value.
     if (std::fabs(value) >= 1e15)
         return decimals == 0 ? roundHalfEven(value) : value;
-    Decimal decimal = toDecimal(value);
-    roundDecimal(decimal, decimals, Halves::ToEven);
-    return fromDecimal(decimal);
+    detail::Decimal decimal = detail::toDecimal(value);
+    detail::roundDecimal(decimal, decimals, detail::Halves::ToEven);
+    return detail::fromDecimal(decimal);
 }
 
 } // namespace zav::platform::vb
