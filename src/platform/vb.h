@@ -15,9 +15,9 @@
  * (`Val`, `IsNumeric`, `Format` ...) so that a reader recognises them in the calculations.
  *
  * Failures are thrown as standard exceptions that callers map to the runtime's messages:
- * std::overflow_error for "Overflow.", std::domain_error for "Divisione per zero." and
- * std::invalid_argument for "Chiamata di routine o argomento non validi.". Text that is not a
- * number (the runtime's type mismatch) is not thrown: the readers return no value.
+ * std::overflow_error for "Overflow." and std::invalid_argument for "Chiamata di routine o
+ * argomento non validi.". Text that is not a number (the runtime's type mismatch) is not thrown:
+ * the readers return no value.
  */
 namespace zav::platform::vb {
 
@@ -132,15 +132,6 @@ QString Format(double value, const QString &pattern);
  */
 QString Format(const QVariant &value, const QString &pattern);
 
-/**
- * @brief Format of a single-precision value, as the runtime formats one: the value is first taken
- * to its own precision, seven significant digits, and those digits are then rounded and written as
- * the pattern asks. 12345.678 held as a single (12345.677734375) gives "12345,68" with "###0.0##",
- * where Format of the double 12345.678 gives "12345,678". An empty pattern writes the seven-digit
- * form as CStr would write it.
- */
-QString FormatSingle(float value, const QString &pattern);
-
 /** @brief A number written by a pattern, with the number that text reads back as. */
 struct Formatted
 {
@@ -154,17 +145,24 @@ struct Decimal;
 
 /**
  * @brief A Format pattern read once, for bulk work that writes many numbers with it: format() gives
- * Format(value, pattern), formatSingle() FormatSingle(value, pattern), each together with the
- * number its text reads back as (CDbl of the text), worked out from the same digits so that the
- * caller goes on with the number without reading its own output. A value that is not finite gives
- * the empty text and no number. The currency symbol of "Currency" is the one in force when the
- * pattern is read; the decimal separator is the one in force at each call.
+ * Format(value, pattern), formatSingle() a single-precision value as the runtime formats one, each
+ * together with the number its text reads back as (CDbl of the text), worked out from the same
+ * digits so that the caller goes on with the number without reading its own output. A value that is
+ * not finite gives the empty text and no number. The currency symbol of "Currency" is the one in
+ * force when the pattern is read; the decimal separator is the one in force at each call.
  */
 class FormatPattern
 {
 public:
     explicit FormatPattern(const QString &pattern);
     Formatted format(double value) const;
+    /**
+     * @brief A single-precision value is first taken to its own precision, seven significant
+     * digits, and those digits are then rounded and written as the pattern asks. 12345.678 held as
+     * a single (12345.677734375) gives "12345,68" with "###0.0##", where format() of the double
+     * 12345.678 gives "12345,678". An empty pattern writes the seven-digit form as CStr would
+     * write it.
+     */
     Formatted formatSingle(float value) const;
 
 private:
@@ -209,15 +207,5 @@ qint64 CLng(double value);
  * decimal form (Round(0.125, 2) is 0.12). Negative decimals throw std::invalid_argument.
  */
 double Round(double value, int decimals = 0);
-/**
- * @brief Integer division: both operands rounded to 32-bit whole numbers first (CLng), quotient
- * towards zero. A divisor that rounds to 0 throws std::domain_error.
- */
-qint64 IntDiv(double dividend, double divisor);
-/**
- * @brief Remainder: both operands rounded to 32-bit whole numbers first (CLng), sign of the
- * dividend. A divisor that rounds to 0 throws std::domain_error.
- */
-qint64 Mod(double dividend, double divisor);
 
 } // namespace zav::platform::vb

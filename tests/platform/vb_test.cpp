@@ -130,7 +130,7 @@ TEST(VbFormat, SingleIsWrittenWithItsSevenDigits)
     {
         float value;
         const char *pattern;
-        const char *comma; // FormatSingle under ','
+        const char *comma; // written as a single under ','
         const char *asDouble; // Format of the same value as a double, for contrast
     } cases[] = {
         // 12345.677734375 -> 12345.68
@@ -148,18 +148,21 @@ TEST(VbFormat, SingleIsWrittenWithItsSevenDigits)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.comma);
+        const FormatPattern pattern(QString::fromUtf8(c.pattern));
         {
             DecimalSeparatorScope comma(QLatin1Char(','));
-            EXPECT_EQ(text(FormatSingle(c.value, QString::fromUtf8(c.pattern))), c.comma);
+            EXPECT_EQ(text(pattern.formatSingle(c.value).text), c.comma);
             EXPECT_EQ(text(Format(double(c.value), QString::fromUtf8(c.pattern))), c.asDouble);
         }
         DecimalSeparatorScope point(QLatin1Char('.'));
-        EXPECT_EQ(text(FormatSingle(c.value, QString::fromUtf8(c.pattern))), withPoint(c.comma));
+        EXPECT_EQ(text(pattern.formatSingle(c.value).text), withPoint(c.comma));
     }
     DecimalSeparatorScope comma(QLatin1Char(','));
     // Without a pattern the seven-digit form is written as CStr writes a number.
-    EXPECT_EQ(text(FormatSingle(0.1f, QString())), "0,1");
-    EXPECT_EQ(text(FormatSingle(std::numeric_limits<float>::infinity(), QStringLiteral("0.0"))), "");
+    EXPECT_EQ(text(FormatPattern(QString()).formatSingle(0.1f).text), "0,1");
+    EXPECT_EQ(
+        text(FormatPattern(QStringLiteral("0.0")).formatSingle(std::numeric_limits<float>::infinity()).text),
+        "");
 }
 
 // The number a written text reads back as comes with the text, equal to reading the text.
@@ -647,7 +650,9 @@ TEST(VbWhole, RoundHalvesToEvenOnTheDecimalForm)
     EXPECT_THROW(Round(1.5, -1), std::invalid_argument);
 }
 
-TEST(VbWhole, IntegerDivisionAndRemainder)
+// A whole-number division takes its operands to whole numbers by CLng first, halves to even; the
+// quotient then goes towards zero and the remainder keeps the dividend's sign.
+TEST(VbWhole, OperandsOfAWholeNumberDivisionAreRoundedByCLng)
 {
     struct Case
     {
@@ -664,14 +669,13 @@ TEST(VbWhole, IntegerDivisionAndRemainder)
         { 5, 0.6, 5, 0 }, // 0.6 rounds to 1
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(IntDiv(c.dividend, c.divisor), c.quotient) << c.dividend << " \\ " << c.divisor;
-        EXPECT_EQ(Mod(c.dividend, c.divisor), c.remainder) << c.dividend << " Mod " << c.divisor;
+        const qint64 dividend = CLng(c.dividend);
+        const qint64 divisor = CLng(c.divisor);
+        EXPECT_EQ(dividend / divisor, c.quotient) << c.dividend << " \\ " << c.divisor;
+        EXPECT_EQ(dividend % divisor, c.remainder) << c.dividend << " Mod " << c.divisor;
     }
-    EXPECT_THROW(IntDiv(5, 0), std::domain_error);
-    EXPECT_THROW(Mod(5, 0.4), std::domain_error); // 0.4 rounds to 0
-    EXPECT_THROW(IntDiv(-2147483648.0, -1), std::overflow_error);
-    EXPECT_EQ(Mod(-2147483648.0, -1), 0);
-    EXPECT_THROW(IntDiv(3e9, 1), std::overflow_error);
+    EXPECT_EQ(CLng(0.4), 0); // a divisor of 0.4 is a division by zero
+    EXPECT_THROW(CLng(3e9), std::overflow_error);
 }
 
 // Trim takes blanks only: a tab or a line end stays, as in an expression typed with them.
