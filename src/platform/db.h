@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failuretexts.h"
+
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QHash>
@@ -64,21 +66,6 @@ private:
 QString failureText(const DbError &error);
 /** @brief Installs the wording of database failures for the user; an empty function removes it. */
 void setFailureWording(std::function<QString(const DbError &)> wording);
-
-/**
- * @brief What every message says when the disk is full: that it is full, what was left as it was
- * (`unchanged`: "nessun dato è stato modificato", "la copia precedente non è stata modificata" ...;
- * by default that the changes cannot be saved) and what to do.
- */
-QString diskFullText(const QString &unchanged = QString());
-
-/** @brief A system error (an errno value) said in Italian for the user, with what to do. */
-QString systemFailureText(int systemError);
-/**
- * @brief Why a file could not be opened, read or written, said in Italian ("spazio esaurito sul
- * disco ...", "il file esistente non è scrivibile" ...) in place of the library's English text.
- */
-QString fileFailureText(const QFileDevice &file);
 
 class PreparedStatement;
 class ColumnLayout;
