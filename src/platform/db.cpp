@@ -452,30 +452,6 @@ QString orderTerm(const QString &term)
 
 } // namespace
 
-DbError::DbError(int code, const QString &message)
-    : std::runtime_error(message.toStdString())
-    , m_code(code)
-{
-}
-
-namespace {
-std::function<QString(const DbError &)> &failureWording()
-{
-    static std::function<QString(const DbError &)> wording;
-    return wording;
-}
-} // namespace
-
-QString failureText(const DbError &error)
-{
-    return failureWording() ? failureWording()(error) : error.message();
-}
-
-void setFailureWording(std::function<QString(const DbError &)> wording)
-{
-    failureWording() = std::move(wording);
-}
-
 // ---------------------------------------------------------------------------------------------
 // ColumnLayout
 
