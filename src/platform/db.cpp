@@ -93,39 +93,18 @@ QString newConnectionName()
     return QStringLiteral("zav-db-%1").arg(++serial);
 }
 
-// Sorts a driver failure into the codes the callers branch on. SQLite's messages are fixed English
-// texts, so their wording is a reliable key.
-int codeFor(const QString &driverText)
-{
-    const QString text = driverText.toLower();
-    if (text.contains(u"no such table") || text.contains(u"no such column")
-        || text.contains(u"has no column named"))
-        return DbErrorCode::ItemNotFound;
-    if (text.contains(u"duplicate column name"))
-        return DbErrorCode::FieldExists;
-    if (text.contains(u"table") && text.contains(u"already exists"))
-        return DbErrorCode::TableExists;
-    if (text.contains(u"database is locked") || text.contains(u"readonly database"))
-        return DbErrorCode::PermissionDenied;
-    if (text.contains(u"disk is full"))
-        return DbErrorCode::DiskFull;
-    if (text.contains(u"disk i/o error"))
-        return DbErrorCode::DiskError;
-    return DbErrorCode::Failed;
-}
-
 [[noreturn]] void throwDriverError(const QSqlError &error)
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    throw DbError(codeFor(text), text);
+    throw DbError(readFailureText(text).code, text);
 }
 
 [[noreturn]] void throwSqliteError(sqlite3 *db)
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    throw DbError(codeFor(text), text);
+    throw DbError(readFailureText(text).code, text);
 }
 
 struct StatementFinalizer
@@ -1184,7 +1163,7 @@ void Database::copyTo(const QString &target)
             const QString text = sqlite3_errcode(copy.connection()) != SQLITE_OK
                 ? QString::fromUtf8(sqlite3_errmsg(copy.connection()))
                 : QString::fromUtf8(sqlite3_errstr(code));
-            throw DbError(codeFor(text), text);
+            throw DbError(readFailureText(text).code, text);
         }
         const Recordset check = copy.query(QStringLiteral("PRAGMA integrity_check"));
         const QString verdict = check.isEmpty() ? QString() : check.value(0, 0).toString();

@@ -1,8 +1,9 @@
-// The archive layer's failures: the codes callers branch on, the error that carries them, and the
-// wording the user reads of it.
+// The archive layer's failures: the codes callers branch on, the error that carries them, and how a
+// failure text of the database is sorted into a code and into what a message for the user tells.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -44,5 +45,47 @@ private:
 QString failureText(const DbError &error);
 /** @brief Installs the wording of database failures for the user; an empty function removes it. */
 void setFailureWording(std::function<QString(const DbError &)> wording);
+
+/** @brief What a failure text of the database says, as far as a message for the user tells it apart. */
+enum class FailureKind {
+    MissingFieldOfTable, ///< a table lacks a field: names the table, then the field
+    MissingTable, ///< names the table
+    MissingField, ///< names the field
+    ReadOnly, ///< the archive cannot be written
+    InUse, ///< another connection holds the archive
+    DiskFull,
+    NotADatabase, ///< the file is not a database
+    Damaged, ///< the database is malformed
+    NotFound, ///< this layer found no file at the path
+    CannotOpen, ///< the file or its folder cannot be reached
+    DiskError, ///< the disk could not be read or written
+    Constraint, ///< a value breaks a constraint (a duplicate, a missing value)
+    TypeMismatch,
+    TooBig,
+    OutOfMemory,
+    Interrupted,
+    AccessDenied,
+    SchemaChanged,
+    OtherSqlite, ///< another of SQLite's own texts: an instruction it could not run, a misuse
+    Other, ///< anything else (this layer's own texts, in Italian)
+};
+
+/**
+ * @brief A failure text sorted: what it says, the code a failure of the driver with this text
+ * carries, and the names it gives.
+ */
+struct FailureReading
+{
+    FailureKind kind = FailureKind::Other;
+    int code = DbErrorCode::Failed;
+    QStringList names; ///< the table and field names the text gives, in its order
+};
+
+/**
+ * @brief Sorts a failure text of the database by the fixed wording of SQLite's messages (and of this
+ * layer's own): the one place that tells those texts apart, for the codes of DbError as for the
+ * messages the user reads.
+ */
+FailureReading readFailureText(const QString &text);
 
 } // namespace zav::platform
