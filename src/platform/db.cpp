@@ -219,7 +219,7 @@ Recordset Database::query(const QString &sql, const QVariantList &values)
     std::vector<std::string> text;
     const StatementPtr statement = prepareOn(connection(), sql);
     bindAll(statement.get(), values, text);
-    return Recordset::readAll(statement.get(), false, QString());
+    return Recordset::readAll(statement.get(), false);
 }
 
 Recordset Database::table(const QString &name)
@@ -234,7 +234,7 @@ Recordset Database::select(const TableQuery &tableQuery)
     std::vector<std::string> text;
     const StatementPtr statement = prepareOn(connection(), sql);
     bindAll(statement.get(), values, text);
-    return Recordset::readAll(statement.get(), true, tableQuery.table);
+    return Recordset::readAll(statement.get(), true);
 }
 
 QString Database::selectStatement(const TableQuery &tableQuery, QVariantList &values)

@@ -15,7 +15,7 @@ namespace DbErrorCode {
 inline constexpr int PermissionDenied = 70; ///< file in use or write-protected
 inline constexpr int PathFileAccess = 75; ///< path/file access error
 inline constexpr int PathNotFound = 76;
-inline constexpr int NoCurrentRecord = 3021; ///< no row at the cursor, or no row with that rowid
+inline constexpr int NoCurrentRecord = 3021; ///< no such row, or no row with that rowid
 inline constexpr int DatabaseNotFound = 3024; ///< no file at the path given
 inline constexpr int InvalidName = 3125; ///< a table or field name with characters not allowed
 inline constexpr int ItemNotFound = 3265; ///< no such table or field

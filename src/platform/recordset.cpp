@@ -154,19 +154,9 @@ bool Recordset::hasField(const QString &name) const
     return m_index.contains(name.toCaseFolded());
 }
 
-QVariant Recordset::value(int position) const
-{
-    return value(int(m_current), position);
-}
-
 QVariant Recordset::value(const QString &name) const
 {
-    return value(int(m_current), fieldIndex(name));
-}
-
-qint64 Recordset::rowid() const
-{
-    return rowidAt(int(m_current));
+    return value(0, fieldIndex(name));
 }
 
 QVariant Recordset::value(int row, int position) const
@@ -186,11 +176,9 @@ qint64 Recordset::rowidAt(int row) const
 }
 
 // Every row is read before the caller releases the statement, so that no read lock outlives the call.
-Recordset Recordset::readAll(
-    sqlite3_stmt *statement, bool withRowid, const QString &table, std::unique_ptr<ColumnLayout> *kept)
+Recordset Recordset::readAll(sqlite3_stmt *statement, bool withRowid, std::unique_ptr<ColumnLayout> *kept)
 {
     Recordset rs;
-    rs.m_table = table;
     const int first = withRowid ? 1 : 0;
     // A statement is compiled again when the schema changed under it, at its first step: its columns
     // are known for sure only after that step.

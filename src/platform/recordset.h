@@ -41,29 +41,15 @@ public:
 
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    /** @brief The table the rows came from (empty for free SQL). */
-    const QString &tableName() const { return m_table; }
-
-    // Cursor, as the callers walk a recordset.
-    bool eof() const { return m_current >= m_rows.size(); }
-    bool bof() const { return m_current < 0 || m_rows.isEmpty(); }
-    void moveFirst() { m_current = 0; }
-    void moveNext() { ++m_current; }
-    void movePrevious() { --m_current; }
-    void moveLast() { m_current = m_rows.size() - 1; }
-    int position() const { return int(m_current); }
 
     /**
-     * @brief Field of the current row; DbError ItemNotFound when the field is missing,
-     * NoCurrentRecord when the cursor is on no row.
+     * @brief A field of a row (both counted from 0); DbError NoCurrentRecord when there is no such
+     * row, ItemNotFound when there is no such field.
      */
-    QVariant value(int position) const;
-    QVariant value(const QString &name) const;
-    /** @brief Rowid of the current row (-1 when not read from a table). */
-    qint64 rowid() const;
-
-    // Direct access by row index.
     QVariant value(int row, int position) const;
+    /** @brief A field of the first row by name; errors as value(int, int). */
+    QVariant value(const QString &name) const;
+    /** @brief Rowid of a row (-1 when not read from a table); DbError NoCurrentRecord when there is none. */
     qint64 rowidAt(int row) const;
     const QVector<QVariant> &row(int row) const { return m_rows.at(row); }
 
@@ -75,14 +61,12 @@ private:
      * resets or finalizes it. A layout kept from an earlier run is reused while it still fits, and
      * kept for the next one.
      */
-    static Recordset readAll(sqlite3_stmt *statement, bool withRowid, const QString &table,
-        std::unique_ptr<ColumnLayout> *kept = nullptr);
-    QString m_table;
+    static Recordset readAll(
+        sqlite3_stmt *statement, bool withRowid, std::unique_ptr<ColumnLayout> *kept = nullptr);
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowids;
     QHash<QString, int> m_index; ///< case-folded field name -> first position with that name
-    qsizetype m_current = 0;
 };
 
 /** @brief How SQLite holds a value. */

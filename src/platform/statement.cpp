@@ -244,7 +244,7 @@ Recordset Statement::read(const QVariantList &values)
     const ResetOnExit reset(statement);
     m_prepared->forgetBound();
     bindAll(statement, values, m_prepared->texts);
-    return Recordset::readAll(statement, false, QString(), &m_prepared->layout);
+    return Recordset::readAll(statement, false, &m_prepared->layout);
 }
 
 void Statement::forEach(const QVariantList &values, const std::function<void(const RowView &)> &visit)
