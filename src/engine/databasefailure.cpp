@@ -1,87 +1,60 @@
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 
-#include "platform/db.h"
+#include "platform/dberror.h"
 #include "platform/dialogs.h"
+#include "platform/failuretexts.h"
 
-#include <QRegularExpression>
+#include <QList>
 
 namespace zav::engine {
 
 namespace {
 
-// What a database text says, by the fixed wording of SQLite's messages and of the archive layer's
-// own. The first pattern that matches gives the sentence; %1 and %2 take its captured names. The
-// sentence is all the user reads of SQLite's English text: the technical detail is said in it, in
-// Italian. The archive layer's own texts, already Italian, follow a sentence that does not name
-// what they name (the file not found).
-struct Reading
+// What the user reads for each kind of failure text that the archive layer sorts out; %1 and %2 take
+// the names the text gives. The sentence is all the user reads of SQLite's English text: the technical
+// detail is said in it, in Italian. The archive layer's own texts, already Italian, follow a sentence
+// that does not name what they name (the file not found).
+struct Sentence
 {
-    QRegularExpression pattern;
-    QString sentence;
-    bool keepText = false; ///< the text follows the sentence on its own line
+    platform::FailureKind kind;
+    QString text;
+    bool keepText = false; ///< the failure text follows the sentence on its own line
 };
 
-const QList<Reading> &readings()
+const QList<Sentence> &sentences()
 {
-    static const QList<Reading> list {
-        { QRegularExpression(QStringLiteral("table (\\S+) has no column named (\\S+)")),
+    using platform::FailureKind;
+    static const QList<Sentence> list {
+        { FailureKind::MissingFieldOfTable,
             QStringLiteral("Nella tabella %1 dell'archivio manca il campo %2.") },
-        { QRegularExpression(QStringLiteral("(?:no such table|tabella non trovata): *(\\S+)")),
-            QStringLiteral("Nell'archivio manca la tabella %1.") },
-        { QRegularExpression(QStringLiteral("(?:no such column|campo non trovato): *(\\S+)")),
-            QStringLiteral("Nell'archivio manca il campo %1.") },
-        { QRegularExpression(QStringLiteral("readonly|read-only|sola lettura")),
+        { FailureKind::MissingTable, QStringLiteral("Nell'archivio manca la tabella %1.") },
+        { FailureKind::MissingField, QStringLiteral("Nell'archivio manca il campo %1.") },
+        { FailureKind::ReadOnly,
             QStringLiteral("L'archivio è di sola lettura: le modifiche non possono essere salvate.") },
-        { QRegularExpression(QStringLiteral("database (?:table |schema )?is locked|locking protocol")),
+        { FailureKind::InUse,
             QStringLiteral("L'archivio è in uso da un'altra operazione: riprovare fra poco.") },
-        { QRegularExpression(QStringLiteral("disk is full|disk full|no space left")),
-            platform::diskFullText() },
-        { QRegularExpression(QStringLiteral("not a database")),
-            QStringLiteral("Il file non è un archivio di Zav: non è un database.") },
-        { QRegularExpression(QStringLiteral("malformed|corrupt")),
-            QStringLiteral("L'archivio è danneggiato.") },
-        { QRegularExpression(QStringLiteral("database non trovato")),
-            QStringLiteral("L'archivio non è stato trovato."), true },
-        { QRegularExpression(QStringLiteral("unable to open database file|cannot open")),
+        { FailureKind::DiskFull, platform::diskFullText() },
+        { FailureKind::NotADatabase, QStringLiteral("Il file non è un archivio di Zav: non è un database.") },
+        { FailureKind::Damaged, QStringLiteral("L'archivio è danneggiato.") },
+        { FailureKind::NotFound, QStringLiteral("L'archivio non è stato trovato."), true },
+        { FailureKind::CannotOpen,
             QStringLiteral(
                 "Impossibile aprire l'archivio: il file o la sua cartella non sono accessibili.") },
-        { QRegularExpression(QStringLiteral("disk i/o error")),
-            QStringLiteral("Errore di lettura o scrittura sul disco.") },
-        { QRegularExpression(QStringLiteral("constraint failed")),
+        { FailureKind::DiskError, QStringLiteral("Errore di lettura o scrittura sul disco.") },
+        { FailureKind::Constraint,
             QStringLiteral("Un valore non rispetta un vincolo dell'archivio: è doppio, o manca dove è "
                            "richiesto.") },
-        { QRegularExpression(QStringLiteral("datatype mismatch")),
-            QStringLiteral("Un valore non è del tipo del campo dell'archivio.") },
-        { QRegularExpression(QStringLiteral("too big|string or blob")),
-            QStringLiteral("Il dato è troppo grande per l'archivio.") },
-        { QRegularExpression(QStringLiteral("out of memory")), QStringLiteral("Memoria insufficiente.") },
-        { QRegularExpression(QStringLiteral("interrupt|abort")),
-            QStringLiteral("L'operazione sull'archivio è stata interrotta.") },
-        { QRegularExpression(QStringLiteral("access permission denied|authorization denied")),
+        { FailureKind::TypeMismatch, QStringLiteral("Un valore non è del tipo del campo dell'archivio.") },
+        { FailureKind::TooBig, QStringLiteral("Il dato è troppo grande per l'archivio.") },
+        { FailureKind::OutOfMemory, QStringLiteral("Memoria insufficiente.") },
+        { FailureKind::Interrupted, QStringLiteral("L'operazione sull'archivio è stata interrotta.") },
+        { FailureKind::AccessDenied,
             QStringLiteral("Accesso all'archivio negato: controllare i permessi del file.") },
-        { QRegularExpression(QStringLiteral("schema has changed")),
+        { FailureKind::SchemaChanged,
             QStringLiteral("L'archivio è stato modificato da un'altra operazione: riprovare.") },
     };
     return list;
-}
-
-// Whether a text is SQLite's own: one of its fixed messages, or a detail its parser and checks
-// give. The archive layer's texts are Italian and match none.
-bool isSqliteText(const QString &text)
-{
-    static const char *const english[] = { "not an error", "SQL logic error", "access permission denied",
-        "query aborted", "out of memory", "interrupted", "unknown operation", "locking protocol",
-        "schema has changed", "too big", "constraint failed", "datatype mismatch", "API misuse",
-        "large file support", "authorization denied", "out of range", "notification message",
-        "warning message", "unknown error", "row available", "rows available", "syntax error", "no such ",
-        "unrecognized token", "ambiguous column", "too many ", "wrong number of arguments", "already exists",
-        "cannot ", "unable to ", "near \"" };
-    for (const char *words : english) {
-        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -89,23 +62,21 @@ bool isSqliteText(const QString &text)
 QString databaseFailureText(const QString &databaseText)
 {
     const QString raw = databaseText.trimmed();
-    for (const Reading &reading : readings()) {
-        QRegularExpression pattern = reading.pattern;
-        pattern.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = pattern.match(raw);
-        if (!match.hasMatch())
+    const platform::FailureReading reading = platform::readFailureText(raw);
+    for (const Sentence &sentence : sentences()) {
+        if (sentence.kind != reading.kind)
             continue;
-        QString sentence = reading.sentence;
-        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
-            sentence = sentence.arg(match.captured(i));
-        return reading.keepText ? sentence + u'\n' + raw : sentence;
+        QString said = sentence.text;
+        for (const QString &name : reading.names)
+            said = said.arg(name);
+        return sentence.keepText ? said + u'\n' + raw : said;
     }
     const QString sentence = QStringLiteral("Errore dell'archivio.");
     if (raw.isEmpty())
         return sentence;
     // Any other text of SQLite's (an instruction it could not read, a misuse) is no help to the
     // user in English: it is told as an internal failure. The archive layer's own texts are Italian.
-    if (isSqliteText(raw))
+    if (reading.kind == platform::FailureKind::OtherSqlite)
         return sentence
             + QStringLiteral(" L'istruzione inviata all'archivio non è stata eseguita (errore interno del "
                              "programma).");

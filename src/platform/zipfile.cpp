@@ -1,6 +1,6 @@
 #include "platform/zipfile.h"
 
-#include "platform/db.h"
+#include "platform/failuretexts.h"
 
 #include <QDir>
 #include <QFile>

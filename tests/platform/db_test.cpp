@@ -215,7 +215,6 @@ TEST_F(DbTest, OwnerNamesWithQuotesAreBoundNotPasted)
         {} };
     Recordset rs = db.select(unit);
     ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.tableName(), QStringLiteral("ESPRESSIONI"));
     EXPECT_EQ(rs.rowidAt(0), kitchen);
     EXPECT_EQ(rs.value(0, 0).toString(), owner);
     EXPECT_EQ(rs.value(0, 1).toString(), QStringLiteral("Cucina"));
@@ -447,7 +446,7 @@ TEST_F(DbTest, MissingTablesAndFieldsAreItemNotFound)
             } },
         { "free SQL", [&] { db.query(QStringLiteral("SELECT [MANCA] FROM ESPRESSIONI")); } },
         { "recordset field name", [&] { rs.value(missing); } },
-        { "recordset field position", [&] { rs.value(5); } },
+        { "recordset field position", [&] { rs.value(0, 5); } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(errorCode(c.call), DbErrorCode::ItemNotFound) << c.what;
@@ -549,33 +548,29 @@ TEST_F(DbTest, RowsAreEditedAndDeletedByRowid)
     EXPECT_EQ(db.tables(), QStringList());
 }
 
-TEST_F(DbTest, TheCursorWalksTheRows)
+TEST_F(DbTest, RowsAreReachedByTheirIndex)
 {
     Database db = roomsArchive();
     for (const char *room : { "Cucina", "Bagno", "Sala" })
         db.insert(QStringLiteral("ESPRESSIONI"), { { QStringLiteral("DESCRIZIONE"), s(room) } });
 
-    Recordset rs = db.table(QStringLiteral("ESPRESSIONI"));
+    const Recordset rs = db.table(QStringLiteral("ESPRESSIONI"));
     QStringList seen;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        seen << rs.value(QStringLiteral("DESCRIZIONE")).toString();
+    for (int row = 0; row < rs.recordCount(); ++row)
+        seen << rs.value(row, rs.fieldIndex(QStringLiteral("DESCRIZIONE"))).toString();
     EXPECT_EQ(
         seen, QStringList({ QStringLiteral("Cucina"), QStringLiteral("Bagno"), QStringLiteral("Sala") }));
-    EXPECT_EQ(errorCode([&] { rs.value(0); }), DbErrorCode::NoCurrentRecord);
+    EXPECT_EQ(errorCode([&] { rs.value(3, 0); }), DbErrorCode::NoCurrentRecord);
 
-    rs.moveLast();
-    rs.movePrevious();
-    EXPECT_EQ(rs.value(1), QVariant(QStringLiteral("Bagno")));
-    EXPECT_EQ(rs.rowid(), rs.rowidAt(1));
-    rs.movePrevious();
-    rs.movePrevious();
-    EXPECT_TRUE(rs.bof());
-    EXPECT_EQ(errorCode([&] { rs.rowid(); }), DbErrorCode::NoCurrentRecord);
+    EXPECT_EQ(rs.value(1, 1), QVariant(QStringLiteral("Bagno")));
+    EXPECT_EQ(rs.rowidAt(1), 2); // the rows of a new table are numbered 1, 2, 3
+    EXPECT_EQ(errorCode([&] { rs.value(-1, 1); }), DbErrorCode::NoCurrentRecord);
+    EXPECT_EQ(errorCode([&] { rs.rowidAt(-1); }), DbErrorCode::NoCurrentRecord);
 
     const Recordset none = db.select(
         { QStringLiteral("ESPRESSIONI"), { { QStringLiteral("SCALA"), QStringLiteral("Z") } }, {} });
-    EXPECT_TRUE(none.eof());
-    EXPECT_TRUE(none.bof());
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(errorCode([&] { none.value(QStringLiteral("DESCRIZIONE")); }), DbErrorCode::NoCurrentRecord);
     EXPECT_EQ(none.fieldCount(), 5); // the fields are known even without rows
 }
 

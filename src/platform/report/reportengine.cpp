@@ -1,8 +1,7 @@
 #include "platform/report/reportengine.h"
 
 #include "platform/diskspace.h"
-
-#include "platform/db.h"
+#include "platform/failuretexts.h"
 
 #include "platform/report/exportfiles.h"
 #include "platform/report/reportpainter.h"

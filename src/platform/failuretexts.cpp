@@ -1,0 +1,70 @@
+// What the user is told when a disk is full or a file cannot be opened, read or written.
+#include "platform/failuretexts.h"
+#include "platform/diskspace.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace zav::platform {
+
+QString diskFullText(const QString &unchanged)
+{
+    return QStringLiteral("Il disco è pieno: %1. Liberare spazio sul disco e riprovare.")
+        .arg(unchanged.isEmpty() ? QStringLiteral("le modifiche non possono essere salvate") : unchanged);
+}
+
+QString systemFailureText(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        // The failed writes said so leave the file they would replace as it was.
+        return diskFullText(QStringLiteral("nessun file è stato cambiato"));
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permesso negato: la cartella o il file non sono scrivibili");
+    case EROFS:
+        return QStringLiteral("il disco è di sola lettura");
+    case ENOENT:
+        return QStringLiteral("file o cartella inesistente");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura sul disco");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("il file è in uso: riprovare fra poco");
+    default:
+        return QStringLiteral("errore di sistema n. %1").arg(systemError);
+    }
+}
+
+QString fileFailureText(const QFileDevice &file)
+{
+    // Qt gives the system's English text; the system errors a file meets are told by that text.
+    const QString text = file.errorString();
+    for (const int code : { ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EIO, EBUSY, ETXTBSY }) {
+        if (text.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive))
+            return systemFailureText(code);
+    }
+    // A copy or a flush that fails says only that it failed: the room left on the disk tells why.
+    if (file.error() != QFileDevice::NoError && isDiskFull(file.fileName()))
+        return systemFailureText(ENOSPC);
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return systemFailureText(ENOSPC);
+    case QFileDevice::WriteError:
+        if (text.contains(QLatin1String("not writable"), Qt::CaseInsensitive))
+            return QStringLiteral("il file esistente non è scrivibile");
+        return QStringLiteral("errore di scrittura del file");
+    case QFileDevice::ReadError:
+        return QStringLiteral("errore di lettura del file");
+    case QFileDevice::OpenError:
+        return QStringLiteral("il file non può essere aperto: la cartella o il file non sono accessibili");
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+        return QStringLiteral("il file non può essere sostituito");
+    default:
+        return QStringLiteral("errore del file");
+    }
+}
+
+} // namespace zav::platform

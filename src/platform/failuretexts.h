@@ -1,0 +1,25 @@
+// What the user is told when a disk is full or a file cannot be opened, read or written: Italian
+// sentences in place of the system's and the libraries' English texts.
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace zav::platform {
+
+/**
+ * @brief What every message says when the disk is full: that it is full, what was left as it was
+ * (`unchanged`: "nessun dato è stato modificato", "la copia precedente non è stata modificata" ...;
+ * by default that the changes cannot be saved) and what to do.
+ */
+QString diskFullText(const QString &unchanged = QString());
+
+/** @brief A system error (an errno value) said in Italian for the user, with what to do. */
+QString systemFailureText(int systemError);
+/**
+ * @brief Why a file could not be opened, read or written, said in Italian ("spazio esaurito sul
+ * disco ...", "il file esistente non è scrivibile" ...) in place of the library's English text.
+ */
+QString fileFailureText(const QFileDevice &file);
+
+} // namespace zav::platform
