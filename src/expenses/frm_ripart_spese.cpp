@@ -41,7 +41,9 @@
 
 namespace zav::expenses {
 
+using engine::reportFailure;
 using engine::VAR_GBL;
+using engine::warn;
 using formparts::column;
 using platform::Database;
 using platform::DataGrid;
@@ -243,7 +245,7 @@ void frm_ripart_spese::checkTypedValues(DataGrid *g)
             problem = Apportionment::amountProblem(typed);
         if (problem.isEmpty())
             return false;
-        engine::reportFailure(problem);
+        reportFailure(problem);
         return true;
     });
 }
@@ -305,21 +307,19 @@ void frm_ripart_spese::Form_Load()
         [&] { found = ExpenseArchive::findForProject(VAR_GBL.nome_progetto, *VAR_GBL.progetto_corrente); });
     // An archive held by another operation is not bound: each grid would wait for it again.
     if (found.inUse) {
-        engine::reportFailure(
-            QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2\nChiudere la finestra e "
-                           "riaprirla fra poco.")
-                .arg(QFileInfo(found.path).fileName(),
-                    engine::databaseFailureText(QStringLiteral("database is locked"))));
+        reportFailure(QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2\nChiudere la finestra e "
+                                     "riaprirla fra poco.")
+                          .arg(QFileInfo(found.path).fileName(),
+                              engine::databaseFailureText(QStringLiteral("database is locked"))));
         return;
     }
     if (found.path.isEmpty()) {
         if (!found.otherOwner.isEmpty())
-            engine::warn(
-                QStringLiteral("L'archivio spese \"%1\" è del progetto \"%2\" e non viene aperto per "
-                               "questo progetto. Per questo progetto creare la tabella con \"Crea "
-                               "Tabella\", sotto un altro nome.")
-                    .arg(QFileInfo(ExpenseArchive::pathFor(VAR_GBL.nome_progetto)).fileName(),
-                        QDir::toNativeSeparators(found.otherOwner)));
+            warn(QStringLiteral("L'archivio spese \"%1\" è del progetto \"%2\" e non viene aperto per "
+                                "questo progetto. Per questo progetto creare la tabella con \"Crea "
+                                "Tabella\", sotto un altro nome.")
+                     .arg(QFileInfo(ExpenseArchive::pathFor(VAR_GBL.nome_progetto)).fileName(),
+                         QDir::toNativeSeparators(found.otherOwner)));
         return;
     }
     // An archive made before archives named their project becomes this project's.
@@ -359,14 +359,13 @@ void frm_ripart_spese::bindArchive(const QString &path)
             fields = ExpenseArchive::missingFields(archive);
         });
     if (!problem.isEmpty()) {
-        engine::reportFailure(
-            QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2").arg(name, problem));
+        reportFailure(QStringLiteral("Impossibile aprire l'archivio spese \"%1\": %2").arg(name, problem));
     } else if (!missing.isEmpty() || !fields.isEmpty()) {
         QStringList lines;
         if (!missing.isEmpty())
             lines << QStringLiteral("non contiene le tabelle: %1").arg(missing.join(QStringLiteral(", ")));
         lines << fields;
-        engine::reportFailure(
+        reportFailure(
             QStringLiteral("L'archivio spese \"%1\" %2.").arg(name, lines.join(QStringLiteral("; "))));
     }
 }
@@ -390,7 +389,7 @@ void frm_ripart_spese::projectOpened()
 void frm_ripart_spese::Command1_Click()
 {
     if (!VAR_GBL.progetto_corrente) {
-        engine::warn(QStringLiteral("Nessun progetto selezionato"));
+        warn(QStringLiteral("Nessun progetto selezionato"));
         return;
     }
     const std::optional<QString> answer
@@ -401,7 +400,7 @@ void frm_ripart_spese::Command1_Click()
         return;
     const QString problem = ExpenseArchive::nameProblem(name);
     if (!problem.isEmpty()) {
-        engine::warn(problem);
+        warn(problem);
         return;
     }
 
@@ -411,15 +410,14 @@ void frm_ripart_spese::Command1_Click()
         target = ExpenseArchive::targetFor(name, project());
     } catch (const DbError &error) {
         // Held by another connection: said after the one wait, with the form left as it was.
-        engine::reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
+        reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
         return;
     }
     if (target.path.isEmpty()) {
-        engine::reportFailure(
-            QStringLiteral("La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene "
-                           "sostituita. Scegliere un altro nome.")
-                .arg(QFileInfo(ExpenseArchive::pathFor(name)).fileName(),
-                    QDir::toNativeSeparators(target.otherOwner)));
+        reportFailure(QStringLiteral("La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene "
+                                     "sostituita. Scegliere un altro nome.")
+                          .arg(QFileInfo(ExpenseArchive::pathFor(name)).fileName(),
+                              QDir::toNativeSeparators(target.otherOwner)));
         return;
     }
 
@@ -431,17 +429,16 @@ void frm_ripart_spese::Command1_Click()
     try {
         outcome = ExpenseArchive::create(target.path, project());
     } catch (const DbError &error) {
-        engine::reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
+        reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
         if (!previous.isEmpty())
             bindArchive(previous);
         return;
     }
     bindArchive(target.path);
     if (outcome.notice)
-        engine::warn(*outcome.notice);
+        warn(*outcome.notice);
     if (!outcome.failures.isEmpty()) {
-        engine::reportFailure(
-            QStringLiteral("Alcuni dati del progetto non sono stati copiati nella tabella:\n")
+        reportFailure(QStringLiteral("Alcuni dati del progetto non sono stati copiati nella tabella:\n")
             + outcome.failures.join(u'\n'));
     }
 }
@@ -467,7 +464,7 @@ void frm_ripart_spese::Command2_Click()
 void frm_ripart_spese::Command3_Click()
 {
     if (m_archive.isEmpty()) {
-        engine::warn(QStringLiteral("Nessuna tabella spese aperta."));
+        warn(QStringLiteral("Nessuna tabella spese aperta."));
         return;
     }
     if (dialogs().msgBox(QStringLiteral("Vuoi eliminare tutti i dati ?"), MsgButtons::YesNo,
@@ -504,7 +501,7 @@ void frm_ripart_spese::Command5_Click()
         TDBGrid1->printPreview(formparts::PreviewTitle);
     } else if (answer == QStringLiteral("2")) {
         if (m_archive.isEmpty()) {
-            engine::warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
+            warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
             return;
         }
         // The archive the grid shows, whatever its name; a formula left by an earlier run never applies.
@@ -523,7 +520,7 @@ void frm_ripart_spese::Command8_Click()
 void frm_ripart_spese::Command6_Click()
 {
     if (m_archive.isEmpty()) {
-        engine::warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
+        warn(QStringLiteral("Nessuna tabella spese aperta: crearla con \"Crea Tabella\"."));
         return;
     }
     TDBGrid1->setVisible(false);
@@ -543,11 +540,11 @@ void frm_ripart_spese::Command6_Click()
     platform::tryStep([this] { Data1->refresh(); });
     TDBGrid1->setVisible(true);
     if (!problem.isEmpty()) {
-        engine::reportFailure(QStringLiteral("Calcolo non effettuato: ") + problem);
+        reportFailure(QStringLiteral("Calcolo non effettuato: ") + problem);
         return;
     }
     if (result.refused()) {
-        engine::reportFailure(result.refusal());
+        reportFailure(result.refusal());
         return;
     }
     // An amount apportioned to nobody is said instead of the calculation's success.
@@ -556,7 +553,7 @@ void frm_ripart_spese::Command6_Click()
     if (!result.notes().isEmpty())
         text += u'\n' + result.notes();
     if (!result.unapportioned.isEmpty())
-        engine::warn(text);
+        warn(text);
     else
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::None, platform::programTitle());
 }
@@ -580,10 +577,9 @@ void frm_ripart_spese::showTotals()
         try {
             Data1->refresh();
         } catch (const DbError &error) {
-            engine::reportFailure(
-                QStringLiteral("L'archivio spese \"%1\" non può essere letto: i totali non sono "
-                               "calcolati.\n%2")
-                    .arg(QFileInfo(m_archive).fileName(), engine::databaseFailureText(error)));
+            reportFailure(QStringLiteral("L'archivio spese \"%1\" non può essere letto: i totali non sono "
+                                         "calcolati.\n%2")
+                              .arg(QFileInfo(m_archive).fileName(), engine::databaseFailureText(error)));
             return;
         }
         // A field the table lacks adds nothing to its total.
@@ -631,7 +627,7 @@ void frm_ripart_spese::addAmountRow(DataGrid *g)
         s->moveLast();
     } catch (const DbError &error) {
         s->cancelUpdate();
-        engine::reportFailure(engine::databaseFailureText(error));
+        reportFailure(engine::databaseFailureText(error));
     }
 }
 
