@@ -167,6 +167,7 @@ public:
 
 private:
     Formatted formatDigits(detail::Decimal digits) const;
+    Formatted writeRounded(const detail::Decimal &digits) const;
 
     bool m_empty = false; ///< no pattern: written as CStr
     QString m_prefix;

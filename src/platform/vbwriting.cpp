@@ -123,11 +123,20 @@ QString writeWith(const Decimal &decimal, const Pattern &pattern, QStringView sy
     return out.toString();
 }
 
+// The digits of a value rounded to a number of decimals, halves away from zero on its
+// 15-significant-digit form.
+Decimal roundedTo(double value, int decimals)
+{
+    if (const std::optional<Decimal> quick = detail::roundedQuickly(value, decimals))
+        return *quick;
+    Decimal decimal = toDecimal(value);
+    roundDecimal(decimal, decimals, Halves::AwayFromZero);
+    return decimal;
+}
+
 QString formatWith(double value, const Pattern &pattern, QStringView symbol)
 {
-    Decimal decimal = toDecimal(value);
-    roundDecimal(decimal, pattern.maxDecimals, Halves::AwayFromZero);
-    return writeWith(decimal, pattern, symbol);
+    return writeWith(roundedTo(value, pattern.maxDecimals), pattern, symbol);
 }
 
 bool isCurrencyName(const QString &pattern)
@@ -189,6 +198,13 @@ Formatted FormatPattern::formatDigits(detail::Decimal decimal) const
         result.number = CDbl(result.text);
         return result;
     }
+    roundDecimal(decimal, m_maxDecimals, Halves::AwayFromZero);
+    return writeRounded(decimal);
+}
+
+// Writes digits already rounded to the pattern, with the number the text stands for.
+Formatted FormatPattern::writeRounded(const detail::Decimal &decimal) const
+{
     Pattern pattern;
     pattern.prefix = m_prefix;
     pattern.suffix = m_suffix;
@@ -198,7 +214,6 @@ Formatted FormatPattern::formatDigits(detail::Decimal decimal) const
     pattern.grouping = m_grouping;
     pattern.point = m_point;
     pattern.hasPlaceholder = m_hasPlaceholder;
-    roundDecimal(decimal, pattern.maxDecimals, Halves::AwayFromZero);
     Formatted result;
     result.text = writeWith(decimal, pattern, m_symbol);
     // The text holds exactly the rounded digits, so they give the number it reads back as; a text
@@ -216,7 +231,7 @@ Formatted FormatPattern::format(double value) const
         result.number = CDbl(result.text);
         return result;
     }
-    return formatDigits(toDecimal(value));
+    return writeRounded(roundedTo(value, m_maxDecimals));
 }
 
 Formatted FormatPattern::formatSingle(float value) const
