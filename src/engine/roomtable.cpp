@@ -326,6 +326,10 @@ void appendRoomField(std::string &out, const RoomField &field, std::string &scra
         value.storage = StorageClass::Text;
         value.bytes = field.utf8();
         break;
+    case RoomField::Kind::Ascii:
+        value.storage = StorageClass::Text;
+        value.bytes = field.ascii();
+        break;
     case RoomField::Kind::Text: {
         scratch.clear();
         const QString &text = field.text();

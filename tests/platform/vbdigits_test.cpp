@@ -1,3 +1,4 @@
+#include "platform/vb.h"
 #include "platform/vbdigits.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace zav::platform::vb::detail;
 
@@ -76,6 +78,41 @@ TEST(VbDigits, QuickRoundingGivesTheLongWaysDigits)
     }
     // The quick way must take most of them, or the test would show nothing.
     EXPECT_GT(answered, 100000);
+}
+
+TEST(VbDigits, AsciiFormattingWritesWhatFormatWrites)
+{
+    namespace vb = zav::platform::vb;
+    std::mt19937_64 random(1212);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<double> values
+        = { 0.0, -0.0, -0.0001, 0.9996, 1.0005, 2.0005, 14.7, 1234567.891, 1e20, 1e300, -1e300 };
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(unit(random) * std::pow(10.0, double(random() % 12)));
+    for (const QChar separator : { QChar(u','), QChar(u'.') }) {
+        const vb::DecimalSeparatorScope scope(separator);
+        for (const char *text :
+            { "###0.0##", "##0.0###", "#,##0.00", "0", "0.", "##0.000", "########0.000" }) {
+            const vb::FormatPattern pattern(QString::fromLatin1(text));
+            int written = 0;
+            for (const double value : values) {
+                vb::FormattedAscii ascii;
+                if (!pattern.formatAscii(value, ascii))
+                    continue;
+                ++written;
+                const vb::Formatted expected = pattern.format(value);
+                EXPECT_EQ(QString::fromLatin1(ascii.text, ascii.size), expected.text) << text << " " << value;
+                EXPECT_EQ(ascii.number, expected.number) << text << " " << value;
+            }
+            // All but the values too long for the buffer.
+            EXPECT_GE(written, int(values.size()) - 2) << text;
+        }
+        // Patterns that write more than digits and separators are left to format().
+        for (const char *text : { "0.0 mq", "mq 0.0", "" }) {
+            vb::FormattedAscii ascii;
+            EXPECT_FALSE(vb::FormatPattern(QString::fromLatin1(text)).formatAscii(12.5, ascii)) << text;
+        }
+    }
 }
 
 } // namespace
