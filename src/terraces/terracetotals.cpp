@@ -47,18 +47,7 @@ public:
     }
 
     /** Keeps what a computed room writes: the fields a computation writes, as stored. */
-    void append(const TerraceRoomFields &room, qint64 rowid)
-    {
-        Room kept;
-        kept.rowid = rowid;
-        const F::Field written[] = { F::MQ, F::SUP_CONVENZIONALE, F::H_PIANO, F::VOLUME };
-        for (std::size_t i = 0; i < kept.values.size(); ++i) {
-            kept.offsets[i] = m_bytes.size();
-            kept.values[i] = keep(stored(room[written[i]]));
-            kept.sizes[i] = m_bytes.size() - kept.offsets[i];
-        }
-        m_rooms.push_back(kept);
-    }
+    void append(const TerraceRoomFields &room, qint64 rowid) { m_rooms.push_back(make(room, rowid)); }
 
     /**
      * Keeps what a computed room writes unless the row already stores exactly that: each field in
@@ -69,15 +58,15 @@ public:
         const TerraceRoomFields &room, qint64 rowid, const platform::RowView &row, int stored)
     {
         const std::size_t mark = m_bytes.size();
-        append(room, rowid);
-        const Room &kept = m_rooms.back();
+        const Room kept = make(room, rowid);
         for (std::size_t i = 0; i < kept.values.size(); ++i) {
             platform::FieldView value = kept.values[i];
             value.bytes = QByteArrayView(m_bytes.data() + kept.offsets[i], qsizetype(kept.sizes[i]));
-            if (!sameValue(value, row.field(stored + int(i))))
+            if (!sameValue(value, row.field(stored + int(i)))) {
+                m_rooms.push_back(kept);
                 return;
+            }
         }
-        m_rooms.pop_back();
         m_bytes.resize(mark);
     }
 
@@ -106,6 +95,20 @@ private:
         std::array<std::size_t, 4> offsets {};
         std::array<std::size_t, 4> sizes {};
     };
+
+    // The fields a computed room writes, as stored, their bytes put in the buffer.
+    Room make(const TerraceRoomFields &room, qint64 rowid)
+    {
+        Room kept;
+        kept.rowid = rowid;
+        const F::Field written[] = { F::MQ, F::SUP_CONVENZIONALE, F::H_PIANO, F::VOLUME };
+        for (std::size_t i = 0; i < kept.values.size(); ++i) {
+            kept.offsets[i] = m_bytes.size();
+            kept.values[i] = keep(stored(room[written[i]]));
+            kept.sizes[i] = m_bytes.size() - kept.offsets[i];
+        }
+        return kept;
+    }
 
     // A value as the archive stores it; a text's or a blob's bytes go to the end of the buffer, where
     // the caller finds them (the buffer moves as it grows).
