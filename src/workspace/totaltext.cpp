@@ -15,13 +15,16 @@ namespace vb = platform::vb;
 namespace {
 
 // Fifteen significant digits with their power of ten, as printf's "%.14e" writes them (to_chars
-// writes the same characters, several times faster); the end of what was written, or the buffer
-// itself when it is too small.
-const char *scientific(char *buffer, std::size_t size, double value)
+// writes the same characters, several times faster, and with a point whatever the C locale), and
+// ended by a nul as printf ends them; the end of the digits, or the buffer itself (an empty text)
+// when they do not fit.
+char *scientific(char *buffer, std::size_t size, double value)
 {
     const std::to_chars_result written
-        = std::to_chars(buffer, buffer + size, value, std::chars_format::scientific, 14);
-    return written.ec == std::errc() ? written.ptr : buffer;
+        = std::to_chars(buffer, buffer + size - 1, value, std::chars_format::scientific, 14);
+    char *const end = written.ec == std::errc() ? written.ptr : buffer;
+    *end = '\0';
+    return end;
 }
 
 } // namespace
