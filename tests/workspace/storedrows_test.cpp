@@ -1,5 +1,6 @@
 // Rows kept when the archive still holds them as they were read: what another connection stores
-// in the meantime is seen whenever it touches the rows, their order or the fields compared.
+// in the meantime is seen whenever it touches the rows, their order or the fields compared, on a
+// view with conditions and on one of a whole table.
 
 #include "platform/db.h"
 #include "platform/ui/datasource.h"
@@ -19,8 +20,8 @@ using platform::DataSource;
 using platform::FieldType;
 using workspace::StoredRows;
 
-// Building 1's rows ordered by stair, then stored order: Rossi (A), Verdi (A), Bianchi (B); Neri
-// is in building 2, out of the view.
+// Two views of one table. Building 1 by stair: Rossi (A), Verdi (A), Bianchi (B). Every row by
+// stair: Rossi (A), Verdi (A), Bianchi (B), Neri (Ä).
 QString makeTable(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("rows.cdb"));
@@ -35,15 +36,18 @@ QString makeTable(const QTemporaryDir &dir)
     insert.exec({ QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 250.5, 300.0 });
     insert.exec({ QStringLiteral("Bianchi"), QStringLiteral("1"), QStringLiteral("B"), 250.5, 300.0 });
     insert.exec({ QStringLiteral("Verdi"), QStringLiteral("1"), QStringLiteral("A"), 499.0, QVariant() });
-    insert.exec({ QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("A"), 1000.0, 1000.0 });
+    insert.exec({ QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("Ä"), 1000.0, 1000.0 });
     return path;
 }
 
-void readView(DataSource &source, const QString &path)
+const platform::TableQuery kBuilding { QStringLiteral("MILLESIMI"),
+    { { QStringLiteral("PALAZ"), QStringLiteral("1") } }, { QStringLiteral("SCALA") } };
+const platform::TableQuery kEveryRow { QStringLiteral("MILLESIMI"), {}, { QStringLiteral("SCALA") } };
+
+void readView(DataSource &source, const QString &path, const platform::TableQuery &view = kBuilding)
 {
     source.setDatabaseName(path);
-    source.setRecordSource(platform::TableQuery { QStringLiteral("MILLESIMI"),
-        { { QStringLiteral("PALAZ"), QStringLiteral("1") } }, { QStringLiteral("SCALA") } });
+    source.setRecordSource(view);
     source.refresh();
 }
 
@@ -55,48 +59,56 @@ TEST(StoredRows, AnyChangeToTheRowsTheirOrderOrTheFieldsComparedIsSeen)
         const char *name;
         const char *change; ///< stored by another connection after the view read its rows
         QStringList fields;
-        bool unchanged;
+        bool inBuilding; ///< unchanged for the view of building 1
+        bool inTable; ///< unchanged for the view of every row
     } cases[] = {
-        { "nothing stored", nullptr, compared, true },
-        { "a field not compared", "UPDATE MILLESIMI SET CONDOMINO = 'Gialli' WHERE rowid = 1", compared,
+        { "nothing stored", nullptr, compared, true, true },
+        { "a field not compared", "UPDATE MILLESIMI SET CONDOMINO = 'Gialli' WHERE rowid = 1", compared, true,
             true },
-        { "a row out of the view", "UPDATE MILLESIMI SET MILLESIMI = 1, SCALA = '' WHERE rowid = 4", compared,
-            true },
-        { "a row added out of the view", "INSERT INTO MILLESIMI VALUES ('Gialli', '3', 'A', 1, 1)", compared,
-            true },
+        { "a row of building 2", "UPDATE MILLESIMI SET MILLESIMI = 1 WHERE rowid = 4", compared, true,
+            false },
+        { "a row of building 2 given another stair", "UPDATE MILLESIMI SET SCALA = 'Å' WHERE rowid = 4",
+            compared, true, false },
+        { "a row added to building 3", "INSERT INTO MILLESIMI VALUES ('Gialli', '3', 'A', 1, 1)", compared,
+            true, false },
         { "the first field compared", "UPDATE MILLESIMI SET MILLESIMI = 250.501 WHERE rowid = 2", compared,
+            false, false },
+        { "the last field compared", "UPDATE MILLESIMI SET MIL_B = 300.001 WHERE rowid = 1", compared, false,
             false },
-        { "the last field compared", "UPDATE MILLESIMI SET MIL_B = 300.001 WHERE rowid = 1", compared,
-            false },
-        { "an empty value filled", "UPDATE MILLESIMI SET MIL_B = 0 WHERE rowid = 3", compared, false },
-        { "a value emptied", "UPDATE MILLESIMI SET MIL_B = NULL WHERE rowid = 2", compared, false },
+        { "an empty value filled", "UPDATE MILLESIMI SET MIL_B = 0 WHERE rowid = 3", compared, false, false },
+        { "a value emptied", "UPDATE MILLESIMI SET MIL_B = NULL WHERE rowid = 2", compared, false, false },
         // A number field holds as text what does not read as a number: the value is another one.
         { "text in a number field", "UPDATE MILLESIMI SET MILLESIMI = '250,5' WHERE rowid = 1", compared,
-            false },
-        { "a row added to the view", "INSERT INTO MILLESIMI VALUES ('Gialli', '1', 'C', 0, 0)", compared,
-            false },
-        { "a row taken from the view", "DELETE FROM MILLESIMI WHERE rowid = 2", compared, false },
-        { "a row moved in the view's order", "UPDATE MILLESIMI SET SCALA = 'C' WHERE rowid = 3", compared,
+            false, false },
+        { "a row added to building 1", "INSERT INTO MILLESIMI VALUES ('Gialli', '1', 'C', 0, 0)", compared,
+            false, false },
+        { "a row taken away", "DELETE FROM MILLESIMI WHERE rowid = 2", compared, false, false },
+        // Verdi goes last: the values compared are the same, in another order.
+        { "a row moved in the order", "UPDATE MILLESIMI SET SCALA = 'C' WHERE rowid = 3", compared, false,
             false },
         // The same values in the same place, but another row: its rowid is new.
         { "a row stored again",
             "DELETE FROM MILLESIMI WHERE rowid = 2; "
             "INSERT INTO MILLESIMI VALUES ('Bianchi', '1', 'B', 250.5, 300)",
-            compared, false },
-        { "a field the rows lack", nullptr, { QStringLiteral("MILLESIMI"), QStringLiteral("MEDIA") }, false },
+            compared, false, false },
+        { "a field the rows lack", nullptr, { QStringLiteral("MILLESIMI"), QStringLiteral("MEDIA") }, false,
+            false },
     };
     for (const auto &c : cases) {
-        QTemporaryDir dir;
-        const QString path = makeTable(dir);
-        DataSource source;
-        readView(source, path);
-        ASSERT_EQ(source.recordCount(), 3);
-        if (c.change) {
-            Database db = Database::open(path);
-            for (const QString &statement : QString::fromLatin1(c.change).split(u';'))
-                db.exec(statement);
+        for (const bool wholeTable : { false, true }) {
+            QTemporaryDir dir;
+            const QString path = makeTable(dir);
+            DataSource source;
+            readView(source, path, wholeTable ? kEveryRow : kBuilding);
+            ASSERT_EQ(source.recordCount(), wholeTable ? 4 : 3);
+            if (c.change) {
+                Database db = Database::open(path);
+                for (const QString &statement : QString::fromUtf8(c.change).split(u';'))
+                    db.exec(statement);
+            }
+            EXPECT_EQ(StoredRows::unchanged(source, c.fields), wholeTable ? c.inTable : c.inBuilding)
+                << c.name << (wholeTable ? " (every row)" : " (building 1)");
         }
-        EXPECT_EQ(StoredRows::unchanged(source, c.fields), c.unchanged) << c.name;
     }
 }
 
