@@ -15,8 +15,9 @@ namespace zav::workspace {
  * on those fields alone can then go on with the rows in hand instead of reading them whole again.
  *
  * The archive is read through the source's own query, cut down to the rowid and those fields, and
- * compared value by value as it is read. A field the rows lack, or a query that cannot be cut
- * down, counts as changed.
+ * compared value by value as it is read; a whole table ordered by plain fields is read unsorted,
+ * each row found by its rowid, with the fields it is ordered by compared too. A field the rows
+ * lack, or a query that cannot be cut down, counts as changed.
  */
 class StoredRows
 {
