@@ -8,6 +8,7 @@
 #include "engine/expressionvalues.h"
 #include "engine/leftoutroom.h"
 #include "engine/messagetitles.h"
+#include "engine/quickexpression.h"
 #include "engine/recalculation.h"
 #include "engine/roomtable.h"
 #include "engine/var_gbl.h"
@@ -123,7 +124,10 @@ public:
 
     std::optional<double> evaluate(const QString &expression) override
     {
-        // Rooms repeat their window and radiant expressions.
+        // An expression of numbers and the four operators is read sooner than looked up; rooms repeat
+        // their other expressions.
+        if (const std::optional<double> quick = quickExpressionValue(expression))
+            return quick;
         return m_values.value(
             expression, [this](const QString &text) { return m_state.valuta_espressione(text); });
     }
