@@ -2,7 +2,8 @@
 // table copied from the project into the terrace archive; the project has twice as many units as the
 // table lists, ten rooms each; each run starts from a terrace archive holding only the list),
 // "Calcola Millesimi" (the thousandths of a table of N units of ten rooms) and "Ricalcola Totali"
-// (every room of a table of N rooms computed and stored, beside its floor). The three are also timed
+// (every room of a table of N rooms computed and stored, beside its floor; once with the rooms as the
+// last run left them, once with every room changed before each run). The three are also timed
 // through the form, as the user waits for them: the command's handler with its message and the grid
 // bound again to what the command leaves to see, the window drawn.
 
@@ -464,6 +465,29 @@ void ricalcTotTerOverFloor(benchmark::State &state)
     ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
 }
 
+/**
+ * The same in turns, with every room's four written fields changed before each run of either side
+ * (not timed), so that the program must write every room again, as after the rooms were edited.
+ */
+void ricalcTotTerChangedOverFloor(benchmark::State &state)
+{
+    const int units = int(state.range(0));
+    bool ended = true;
+    int written = units * roomsPerUnit;
+    {
+        RicalcolaThroughTheForm ricalcola(units);
+        const auto change = [&] {
+            Database db = Database::open(ricalcola.archives.terraces);
+            db.exec(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
+                                   "VOLUME = '1'"));
+        };
+        zav::bench::timeInTurns(state, { change, [&] { ended = ricalcola.click() && ended; } },
+            { change, [&] { written = std::min(written, rewriteRoomsUnchanged(ricalcola.archives.terraces)); } });
+    }
+    ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed");
+    ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
+}
+
 BENCHMARK(calcMilTer)->Apply(unitCounts);
 BENCHMARK(calcMilTerForm)->Apply(formUnitCounts);
 /** 1,000 and 10,000 units of ten rooms, five times each. */
@@ -481,6 +505,11 @@ BENCHMARK(ricalcTotTerFloor)->Apply(roomCounts);
 BENCHMARK(ricalcTotTerForm)->Apply(formUnitCounts);
 BENCHMARK(ricalcTotTerOverFloor)
     ->Args({ 1000 })
+    ->Args({ 10000 })
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ricalcTotTerChangedOverFloor)
     ->Args({ 10000 })
     ->Iterations(9)
     ->UseManualTime()

@@ -3,7 +3,9 @@
 #include "engine/roomlimits.h"
 #include "platform/vb.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace zav::engine {
 
@@ -71,6 +73,17 @@ RoomField RoomField::written(QString text)
     return field;
 }
 
+RoomField RoomField::written(const vb::FormattedAscii &text)
+{
+    RoomField field;
+    field.m_kind = Kind::Ascii;
+    std::memcpy(field.m_ascii, text.text, size_t(text.size));
+    field.m_asciiSize = quint8(text.size);
+    field.m_read = true;
+    field.m_number = text.number;
+    return field;
+}
+
 QVariant RoomField::value() const
 {
     switch (m_kind) {
@@ -82,6 +95,8 @@ QVariant RoomField::value() const
         return m_stored;
     case Kind::Text:
         return QVariant(m_text);
+    case Kind::Ascii:
+        return QVariant(QString::fromLatin1(m_ascii, m_asciiSize));
     }
     return QVariant();
 }
@@ -97,6 +112,8 @@ bool RoomField::isEmpty() const
         return V::isEmpty(m_stored);
     case Kind::Text:
         return m_text.isEmpty();
+    case Kind::Ascii:
+        return m_asciiSize == 0;
     }
     return true;
 }
@@ -118,6 +135,9 @@ Num RoomField::number() const
         break;
     case Kind::Text:
         m_number = vb::CDbl(m_text);
+        break;
+    case Kind::Ascii:
+        m_number = vb::CDblUtf8(ascii());
         break;
     }
     return m_number;
@@ -164,6 +184,10 @@ RoomField Recalculation::formatted(double value, const vb::FormatPattern &patter
         m_host.nonFinite();
         return RoomField::written(QString(), std::nullopt);
     }
+    // Written in the field itself when the pattern allows, without a text of its own.
+    vb::FormattedAscii ascii;
+    if (pattern.formatAscii(value, ascii))
+        return RoomField::written(ascii);
     vb::Formatted written = pattern.format(value);
     return RoomField::written(std::move(written.text), written.number);
 }
@@ -240,7 +264,7 @@ void Recalculation::computeRoom(RecalculationRoom &room, const Reading &reading)
     if (m_height == 0.0)
         m_height = 1.0;
     else
-        room.hPiano = RoomField::written(vb::CStr(m_height));
+        room.hPiano = writtenHeight();
 
     // A room without a weighted surface keeps its stored volume.
     m_found.volume.reset();
@@ -248,6 +272,19 @@ void Recalculation::computeRoom(RecalculationRoom &room, const Reading &reading)
         room.totVol = formatted(*m_found.weighted * m_height, m_surfacePattern);
         m_found.volume = room.totVol.number();
     }
+}
+
+// The height in force as written into a room, the text of the last one kept for the rooms after it.
+RoomField Recalculation::writtenHeight()
+{
+    const QChar separator = vb::decimalSeparator();
+    if (!m_heightWritten || std::bit_cast<quint64>(*m_heightWritten) != std::bit_cast<quint64>(m_height)
+        || m_heightSeparator != separator) {
+        m_heightText = RoomField::written(vb::CStr(m_height));
+        m_heightWritten = m_height;
+        m_heightSeparator = separator;
+    }
+    return m_heightText;
 }
 
 void Recalculation::addRoom(const RecalculationRoom &room)

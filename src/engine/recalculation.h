@@ -27,6 +27,7 @@ public:
         Null,
         Utf8, ///< a stored text, viewed as UTF-8
         Text, ///< a text, stored or written
+        Ascii, ///< a text the recalculation wrote, held as ASCII in the field itself
         Other ///< any other stored value (a number in a text field, say)
     };
 
@@ -40,12 +41,16 @@ public:
     static RoomField written(QString text, Num number);
     /** @brief A text the recalculation writes; it is read as a number only when asked. */
     static RoomField written(QString text);
+    /** @brief A number the recalculation writes in plain ASCII, with the number it reads back as. */
+    static RoomField written(const platform::vb::FormattedAscii &text);
 
     Kind kind() const { return m_kind; }
     /** @brief The stored text's bytes (Kind::Utf8). */
     QByteArrayView utf8() const { return m_utf8; }
     /** @brief The text (Kind::Text). */
     const QString &text() const { return m_text; }
+    /** @brief The written text's characters (Kind::Ascii). */
+    QByteArrayView ascii() const { return QByteArrayView(m_ascii, m_asciiSize); }
     /** @brief The stored value (Kind::Other). */
     const QVariant &other() const { return m_stored; }
     /** @brief The value to store, whatever its kind. */
@@ -60,6 +65,8 @@ private:
     QByteArrayView m_utf8;
     QVariant m_stored;
     QString m_text;
+    char m_ascii[sizeof(platform::vb::FormattedAscii::text)] {};
+    quint8 m_asciiSize = 0;
     mutable bool m_read = false;
     mutable Num m_number;
 };
@@ -192,6 +199,7 @@ public:
 private:
     void evaluateInto(QString &expression, RoomField &field, const Reading &reading, Missing missing);
     RoomField formatted(double value, const platform::vb::FormatPattern &pattern);
+    RoomField writtenHeight();
 
     Host &m_host;
     Heating m_heating;
@@ -200,6 +208,11 @@ private:
     const platform::vb::FormatPattern m_weightedPattern; ///< weighted surfaces: "##0.0###"
 
     RoomNumbers m_found; ///< what computeRoom() found, for addRoom()
+
+    // The height last written and its text, which rooms after it mostly write again.
+    std::optional<double> m_heightWritten;
+    QChar m_heightSeparator;
+    RoomField m_heightText;
 
     // The unit's sums.
     double m_weightedSum = 0.0;

@@ -8,6 +8,7 @@
 #include "engine/expressionvalues.h"
 #include "engine/leftoutroom.h"
 #include "engine/messagetitles.h"
+#include "engine/quickexpression.h"
 #include "engine/recalculation.h"
 #include "engine/roomtable.h"
 #include "engine/var_gbl.h"
@@ -123,7 +124,10 @@ public:
 
     std::optional<double> evaluate(const QString &expression) override
     {
-        // Rooms repeat their window and radiant expressions.
+        // An expression of numbers and the four operators is read sooner than looked up; rooms repeat
+        // their other expressions.
+        if (const std::optional<double> quick = quickExpressionValue(expression))
+            return quick;
         return m_values.value(
             expression, [this](const QString &text) { return m_state.valuta_espressione(text); });
     }
@@ -162,6 +166,10 @@ private:
     bool m_nonFiniteReported = false;
     std::vector<LeftOut> m_leftOut; ///< the rooms left without a value, in the order met
     ExpressionValues m_values;
+    // The progress window's bar and count as the run last set them.
+    int m_barValue = 0;
+    int m_barMaximum = 0;
+    int m_unitsDone = 0;
 };
 
 bool GlobalRecalculation::open()
@@ -317,6 +325,9 @@ void GlobalRecalculation::run()
     m_progress.setCountersVisible(true);
     m_progress.setDone(QStringLiteral("0"));
     m_progress.setValue(1);
+    m_barValue = m_progress.value();
+    m_barMaximum = m_progress.maximum();
+    m_unitsDone = 0;
     m_progress.setTask(QStringLiteral("Ricalcolo Globale Sup. Coeff e Vol."));
     m_progress.show();
 
@@ -367,9 +378,11 @@ void GlobalRecalculation::run()
 
 void GlobalRecalculation::advanceProgress()
 {
-    // The bar moves on by one per unit and stops at its maximum.
-    m_progress.setValue(std::min(m_progress.value() + 1, m_progress.maximum()));
-    m_progress.setDone(QString::number(m_progress.done().toInt() + 1));
+    // The bar moves on by one per unit and stops at its maximum; the count goes on with it. Both are
+    // counted here: the window holds nothing else while the run goes on.
+    m_barValue = std::min(m_barValue + 1, m_barMaximum);
+    m_progress.setValue(m_barValue);
+    m_progress.setDone(QString::number(++m_unitsDone));
 }
 
 GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(

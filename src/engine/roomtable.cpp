@@ -326,6 +326,10 @@ void appendRoomField(std::string &out, const RoomField &field, std::string &scra
         value.storage = StorageClass::Text;
         value.bytes = field.utf8();
         break;
+    case RoomField::Kind::Ascii:
+        value.storage = StorageClass::Text;
+        value.bytes = field.ascii();
+        break;
     case RoomField::Kind::Text: {
         scratch.clear();
         const QString &text = field.text();
@@ -563,28 +567,25 @@ void RoomTable::load(quint32 index, RecalculationRoom &room) const
         p += sizeof(double);
     }
 
-    RoomField fields[keptCount];
-    for (RoomField &field : fields) {
-        FieldView stored;
-        p = readField(p, stored);
-        field = roomField(stored);
-    }
+    FieldView stored[keptCount];
+    for (FieldView &field : stored)
+        p = readField(p, field);
     // Expressions as text: Null reads as the empty text.
-    const auto expression = [](QString &text, const RoomField &field) {
-        if (field.kind() == RoomField::Kind::Utf8)
-            assignUtf8(text, field.utf8());
+    const auto expression = [](QString &text, const FieldView &field) {
+        if (field.storage == StorageClass::Text)
+            assignUtf8(text, field.bytes);
         else
-            text = field.value().toString();
+            text = roomField(field).value().toString();
     };
-    expression(room.espressione, fields[ESPRESSIONE - keptFirst]);
-    expression(room.espresRad, fields[ESPRES_RAD - keptFirst]);
-    expression(room.supFinestra, fields[SUP_FINESTRA - keptFirst]);
-    room.mq = fields[MQ - keptFirst];
+    expression(room.espressione, stored[ESPRESSIONE - keptFirst]);
+    expression(room.espresRad, stored[ESPRES_RAD - keptFirst]);
+    expression(room.supFinestra, stored[SUP_FINESTRA - keptFirst]);
+    room.mq = roomField(stored[MQ - keptFirst]);
     room.totCoef = RoomField(); // always rewritten from the surface
-    room.hPiano = fields[H_PIANO - keptFirst];
-    room.totVol = fields[TOT_VOL - keptFirst];
-    room.totEspresRad = fields[TOT_ESPRES_RAD - keptFirst];
-    room.mqFinestra = fields[MQ_FINESTRA - keptFirst];
+    room.hPiano = roomField(stored[H_PIANO - keptFirst]);
+    room.totVol = roomField(stored[TOT_VOL - keptFirst]);
+    room.totEspresRad = roomField(stored[TOT_ESPRES_RAD - keptFirst]);
+    room.mqFinestra = roomField(stored[MQ_FINESTRA - keptFirst]);
 
     // A room recalculated before in this run (for a unit sharing its key) goes on from its new values.
     if (index < m_newValues.size() && m_newValues[index]) {

@@ -2,6 +2,7 @@
 // precedence matrix, over three stacks (operators, their unary flags, operands).
 
 #include "engine/evaluationerror.h"
+#include "engine/quickexpression.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -406,6 +407,14 @@ double VarGbl::applica_operatore(double sinistro, double destro, const QString &
 }
 
 std::optional<double> VarGbl::valuta_espressione(const QString &espressione)
+{
+    // Numbers joined by the four operators, as most surfaces are written, are read in one pass.
+    if (const std::optional<double> quick = quickExpressionValue(espressione))
+        return quick;
+    return evaluateOnStacks(espressione);
+}
+
+std::optional<double> VarGbl::evaluateOnStacks(const QString &espressione)
 {
     // Each character is upper-cased on its own, so that the text keeps its length ("ß" stays one
     // character, where a whole-text upper-casing would write "SS"): the length sizes the stacks. A

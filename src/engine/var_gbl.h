@@ -101,6 +101,12 @@ public:
      * are a syntax error.
      */
     std::optional<double> valuta_espressione(const QString &espressione);
+    /**
+     * @brief valuta_espressione() on the three stacks whatever the expression, without reading the
+     * commonest expressions in one pass first (quickExpressionValue): the same value, the same
+     * messages.
+     */
+    std::optional<double> evaluateOnStacks(const QString &espressione);
 
     // --- The evaluator's machinery (each throws EvaluationError) ------------------------------
     /** @brief Pushes an operand and marks that an operator is expected next. */

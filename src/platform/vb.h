@@ -141,7 +141,16 @@ struct Formatted
 
 namespace detail {
 struct Decimal;
-}
+struct Pattern;
+} // namespace detail
+
+/** @brief A number written by a pattern as plain ASCII into a buffer of its own, with its number. */
+struct FormattedAscii
+{
+    char text[40]; ///< the first `size` characters
+    int size = 0;
+    std::optional<double> number; ///< CDbl of the text
+};
 
 /**
  * @brief A Format pattern read once, for bulk work that writes many numbers with it: format() gives
@@ -164,9 +173,17 @@ public:
      * write it.
      */
     Formatted formatSingle(float value) const;
+    /**
+     * @brief format() written into `into` without a QString, for patterns of placeholders only
+     * (no prefix, suffix or currency symbol) and texts that fit; false, with `into` undefined,
+     * when it cannot serve.
+     */
+    bool formatAscii(double value, FormattedAscii &into) const;
 
 private:
     Formatted formatDigits(detail::Decimal digits) const;
+    Formatted writeRounded(const detail::Decimal &digits) const;
+    detail::Pattern pattern() const;
 
     bool m_empty = false; ///< no pattern: written as CStr
     QString m_prefix;

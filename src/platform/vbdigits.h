@@ -137,6 +137,38 @@ inline void roundDecimal(Decimal &decimal, int decimals, Halves halves)
     decimal.trimTrailingZeros();
 }
 
+// The digits of a value already rounded to a number of decimals, halves away from zero, read from
+// the scaled value in one step when that gives what toDecimal() then roundDecimal() give: below
+// 10^9 once scaled, the scaling is exact to 1.2e-7 and the 15-significant-digit form lies within
+// 5e-7 of the value, so a scaled value farther than 1e-6 from a half rounds the same either way.
+// Empty near a half, for a large value or for many decimals: the caller then goes the long way.
+inline std::optional<Decimal> roundedQuickly(double value, int decimals)
+{
+    if (decimals < 0 || decimals > 8 || !std::isfinite(value))
+        return std::nullopt;
+    const double scaled = std::fabs(value) * exactPowersOfTen[decimals];
+    if (!(scaled < 1e9))
+        return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= 1e-6)
+        return std::nullopt;
+    quint64 kept = quint64(whole) + (fraction > 0.5 ? 1 : 0);
+    Decimal decimal;
+    decimal.negative = std::signbit(value);
+    if (kept == 0)
+        return decimal;
+    char reversed[20];
+    int length = 0;
+    for (; kept > 0; kept /= 10)
+        reversed[length++] = char('0' + kept % 10);
+    for (int i = length - 1; i >= 0; --i)
+        decimal.digits[decimal.count++] = reversed[i];
+    decimal.exponent = length - 1 - decimals;
+    decimal.trimTrailingZeros();
+    return decimal;
+}
+
 // The double the digits stand for.
 inline double fromDecimal(const Decimal &decimal)
 {

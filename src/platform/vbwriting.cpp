@@ -19,6 +19,25 @@ using detail::Halves;
 using detail::roundDecimal;
 using detail::toDecimal;
 
+namespace detail {
+
+/** A Format pattern as the writers take it. */
+struct Pattern
+{
+    QStringView prefix;
+    QStringView suffix;
+    int minInteger = 0;
+    bool grouping = false;
+    bool point = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool hasPlaceholder = false;
+};
+
+} // namespace detail
+
+using detail::Pattern;
+
 namespace {
 
 /** Text built on the stack and copied into a QString once: Format runs for every cell. */
@@ -34,8 +53,29 @@ private:
     QVarLengthArray<QChar, 48> m_text;
 };
 
+/** Text of plain ASCII written into a caller's buffer, for patterns that write nothing else. */
+class AsciiBuilder
+{
+public:
+    explicit AsciiBuilder(FormattedAscii &into)
+        : m_into(into)
+    {
+        m_into.size = 0;
+    }
+    void append(QChar c) { append(char(c.unicode())); }
+    void append(char c) { m_into.text[m_into.size++] = c; }
+    void append(QStringView text)
+    {
+        for (const QChar c : text)
+            append(c);
+    }
+
+private:
+    FormattedAscii &m_into;
+};
+
 // Appends the integer digits, with grouping marks when asked.
-void appendInteger(TextBuilder &out, const Decimal &decimal, int minDigits, bool grouping)
+template<class Builder> void appendInteger(Builder &out, const Decimal &decimal, int minDigits, bool grouping)
 {
     const int digitCount
         = std::max(decimal.isZero() || decimal.exponent < 0 ? 0 : decimal.exponent + 1, minDigits);
@@ -46,18 +86,6 @@ void appendInteger(TextBuilder &out, const Decimal &decimal, int minDigits, bool
             out.append(group);
     }
 }
-
-struct Pattern
-{
-    QStringView prefix;
-    QStringView suffix;
-    int minInteger = 0;
-    bool grouping = false;
-    bool point = false;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    bool hasPlaceholder = false;
-};
 
 Pattern parsePattern(QStringView text)
 {
@@ -99,9 +127,9 @@ Pattern parsePattern(QStringView text)
 }
 
 // Writes digits already rounded to the pattern's decimals.
-QString writeWith(const Decimal &decimal, const Pattern &pattern, QStringView symbol)
+template<class Builder>
+void writeInto(Builder &out, const Decimal &decimal, const Pattern &pattern, QStringView symbol)
 {
-    TextBuilder out;
     // A negative number that rounds to zero is written as zero: "-0,0" would be read back as
     // the same number and only looks like a fault in the tables.
     if (decimal.negative && !decimal.isZero())
@@ -120,14 +148,29 @@ QString writeWith(const Decimal &decimal, const Pattern &pattern, QStringView sy
         }
     }
     out.append(pattern.suffix);
+}
+
+QString writeWith(const Decimal &decimal, const Pattern &pattern, QStringView symbol)
+{
+    TextBuilder out;
+    writeInto(out, decimal, pattern, symbol);
     return out.toString();
+}
+
+// The digits of a value rounded to a number of decimals, halves away from zero on its
+// 15-significant-digit form.
+Decimal roundedTo(double value, int decimals)
+{
+    if (const std::optional<Decimal> quick = detail::roundedQuickly(value, decimals))
+        return *quick;
+    Decimal decimal = toDecimal(value);
+    roundDecimal(decimal, decimals, Halves::AwayFromZero);
+    return decimal;
 }
 
 QString formatWith(double value, const Pattern &pattern, QStringView symbol)
 {
-    Decimal decimal = toDecimal(value);
-    roundDecimal(decimal, pattern.maxDecimals, Halves::AwayFromZero);
-    return writeWith(decimal, pattern, symbol);
+    return writeWith(roundedTo(value, pattern.maxDecimals), pattern, symbol);
 }
 
 bool isCurrencyName(const QString &pattern)
@@ -181,14 +224,9 @@ FormatPattern::FormatPattern(const QString &pattern)
     m_plain = parsed.plain;
 }
 
-// Writes digits rounded to the pattern, with the number the text stands for.
-Formatted FormatPattern::formatDigits(detail::Decimal decimal) const
+// The pattern as the writers take it.
+detail::Pattern FormatPattern::pattern() const
 {
-    if (m_empty) {
-        Formatted result { CStr(fromDecimal(decimal)), std::nullopt };
-        result.number = CDbl(result.text);
-        return result;
-    }
     Pattern pattern;
     pattern.prefix = m_prefix;
     pattern.suffix = m_suffix;
@@ -198,9 +236,26 @@ Formatted FormatPattern::formatDigits(detail::Decimal decimal) const
     pattern.grouping = m_grouping;
     pattern.point = m_point;
     pattern.hasPlaceholder = m_hasPlaceholder;
-    roundDecimal(decimal, pattern.maxDecimals, Halves::AwayFromZero);
+    return pattern;
+}
+
+// Writes digits rounded to the pattern, with the number the text stands for.
+Formatted FormatPattern::formatDigits(detail::Decimal decimal) const
+{
+    if (m_empty) {
+        Formatted result { CStr(fromDecimal(decimal)), std::nullopt };
+        result.number = CDbl(result.text);
+        return result;
+    }
+    roundDecimal(decimal, m_maxDecimals, Halves::AwayFromZero);
+    return writeRounded(decimal);
+}
+
+// Writes digits already rounded to the pattern, with the number the text stands for.
+Formatted FormatPattern::writeRounded(const detail::Decimal &decimal) const
+{
     Formatted result;
-    result.text = writeWith(decimal, pattern, m_symbol);
+    result.text = writeWith(decimal, pattern(), m_symbol);
     // The text holds exactly the rounded digits, so they give the number it reads back as; a text
     // with other characters around them is read back as it stands.
     result.number = m_plain ? std::optional<double>(fromDecimal(decimal)) : CDbl(result.text);
@@ -216,7 +271,24 @@ Formatted FormatPattern::format(double value) const
         result.number = CDbl(result.text);
         return result;
     }
-    return formatDigits(toDecimal(value));
+    return writeRounded(roundedTo(value, m_maxDecimals));
+}
+
+bool FormatPattern::formatAscii(double value, FormattedAscii &into) const
+{
+    if (m_empty || !m_plain || !std::isfinite(value))
+        return false;
+    const Decimal decimal = roundedTo(value, m_maxDecimals);
+    // A sign, the integer digits with a mark every three, the separator and the decimals: what
+    // does not fit is written by format().
+    const int integerDigits
+        = std::max(decimal.isZero() || decimal.exponent < 0 ? 0 : decimal.exponent + 1, m_minInteger);
+    if (2 + integerDigits + integerDigits / 3 + m_maxDecimals > int(sizeof(into.text)))
+        return false;
+    AsciiBuilder out(into);
+    writeInto(out, decimal, pattern(), m_symbol);
+    into.number = fromDecimal(decimal);
+    return true;
 }
 
 Formatted FormatPattern::formatSingle(float value) const

@@ -35,10 +35,18 @@ QList<RoundingOutcome> Rounding::bringTogether(
 {
     std::vector<std::unique_ptr<workspace::LabelledColumn>> columns;
     QList<engine::BalanceJob> jobs;
+    QStringList fields;
     for (const auto &[label, step] : steps) {
         columns.push_back(std::make_unique<workspace::LabelledColumn>(source, *label, step.field));
         jobs.append({ columns.back().get(), { step.zero, step.errors }, target });
+        fields << step.field;
     }
+    // The balancing reads the rows again through the first column under the archive's write lock,
+    // before it plans: the changes rest on the rows, their order and the fields brought to the
+    // target alone, so rows stored as the view read them need not be read whole. The rows are
+    // read whole after the changes are written, as the view then shows them.
+    if (!columns.empty())
+        columns.front()->keepRowsIfStored(fields);
     return engine::balanceTogether(jobs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db.h"
 #include "platform/vb.h"
+#include "terraces/keptfield.h"
 #include "terraces/terracearchive.h"
 
 #include <QFileInfo>
@@ -92,19 +93,27 @@ std::optional<double> numberOf(const FieldView &field)
     return key.toDouble();
 }
 
-/**
- * The key of a row whose first four fields are owner, building, stair and unit number, as the rooms
- * query compares them, into `key` (its storage reused from row to row): each text with its length
- * before it, then the number. False when the unit number is none.
- */
-bool keyOf(const platform::RowView &row, std::string &key)
+// The fields of a row's key: owner, building, stair and unit number.
+using KeyFields = std::array<FieldView, 4>;
+
+KeyFields keyFields(const platform::RowView &row)
 {
-    const std::optional<double> number = numberOf(row.field(3));
+    return { row.field(0), row.field(1), row.field(2), row.field(3) };
+}
+
+/**
+ * The key of owner, building, stair and unit number as the rooms query compares them, into `key`
+ * (its storage reused from row to row): each text with its length before it, then the number. False
+ * when the unit number is none.
+ */
+bool keyOf(const KeyFields &fields, std::string &key)
+{
+    const std::optional<double> number = numberOf(fields[3]);
     if (!number)
         return false;
     key.clear();
     for (int i = 0; i < 3; ++i)
-        appendComparable(row.field(i), key);
+        appendComparable(fields[std::size_t(i)], key);
     put(key, *number == 0.0 ? 0.0 : *number); // 0 and -0 are the same number
     return true;
 }
@@ -121,35 +130,47 @@ public:
     {
     }
 
-    void append(std::size_t unit, qint64 rowid) { m_rooms.push_back({ unit, rowid }); }
+    void append(std::size_t unit, qint64 rowid) { m_found.push_back({ unit, rowid }); }
 
-    /** Groups the rooms by unit, each unit's in rowid order. */
+    /**
+     * Groups the rooms by unit, each unit's in rowid order: placed unit by unit in the order found,
+     * then sorted only where a unit's rooms were not found in rowid order already.
+     */
     void sort()
     {
-        std::sort(m_rooms.begin(), m_rooms.end(), [](const Room &a, const Room &b) {
-            return a.unit != b.unit ? a.unit < b.unit : a.rowid < b.rowid;
-        });
-        for (const Room &room : m_rooms)
+        for (const Found &room : m_found)
             ++m_start[room.unit + 1];
         for (std::size_t unit = 1; unit < m_start.size(); ++unit)
             m_start[unit] += m_start[unit - 1];
+        m_rooms.resize(m_found.size());
+        std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
+        for (const Found &room : m_found)
+            m_rooms[next[room.unit]++] = room.rowid;
+        m_found = {};
+        for (std::size_t unit = 0; unit + 1 < m_start.size(); ++unit) {
+            const auto first = m_rooms.begin() + std::ptrdiff_t(m_start[unit]);
+            const auto last = m_rooms.begin() + std::ptrdiff_t(m_start[unit + 1]);
+            if (!std::is_sorted(first, last))
+                std::sort(first, last);
+        }
     }
 
     /** Calls `visit` with the rowid of each room of the unit, in rowid order; after sort(). */
     template<class Visit> void forEachRoom(std::size_t unit, Visit visit) const
     {
         for (std::size_t room = m_start[unit]; room < m_start[unit + 1]; ++room)
-            visit(m_rooms[room].rowid);
+            visit(m_rooms[room]);
     }
 
 private:
-    struct Room
+    struct Found
     {
         std::size_t unit;
         qint64 rowid;
     };
     std::vector<std::size_t> m_start; // per unit, where its rooms begin; one more at the end
-    std::vector<Room> m_rooms;
+    std::vector<Found> m_found; // as found, until sorted
+    std::vector<qint64> m_rooms; // rowids, unit by unit, once sorted
 };
 
 /** Appends rowids to the copy's temporary table in that order, many to a statement. */
@@ -238,7 +259,7 @@ RoomCopy::Outcome RoomCopy::run(
         .prepare(QStringLiteral("SELECT PROPRIETARIO, NUM_PAL, SCALA, INTERNO FROM main.ELENCO "
                                 "WHERE COD_TERRAZZE IS ? ORDER BY rowid"))
         .forEach({ code }, [&](const platform::RowView &row) {
-            if (!keyOf(row, key)) {
+            if (!keyOf(keyFields(row), key)) {
                 units.push_back(-1);
                 return;
             }
@@ -257,15 +278,16 @@ RoomCopy::Outcome RoomCopy::run(
     if (!wanted.isEmpty()) {
         // Rooms of a unit come one after another in that order: a room whose fields are stored as
         // those of the room before belongs where that one did, without forming its key again.
-        platform::RepeatedFields sameUnit(4);
+        KeptFields<4> sameUnit;
         int lastUnit = -1;
         terraces
             .prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, rowid "
                                     "FROM progetto.ESPRESSIONI"))
             .forEach({}, [&](const platform::RowView &row) {
-                if (!sameUnit.sameAsBefore(row)) {
+                const KeyFields fields = keyFields(row);
+                if (!sameUnit.sameAsBefore(fields)) {
                     lastUnit = -1;
-                    if (keyOf(row, key)) {
+                    if (keyOf(fields, key)) {
                         const auto found
                             = wanted.constFind(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
                         if (found != wanted.constEnd())

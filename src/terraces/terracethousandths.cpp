@@ -3,15 +3,19 @@
 #include "engine/archive.h"
 #include "platform/db.h"
 #include "platform/vb.h"
+#include "terraces/keptfield.h"
 #include "terraces/terracearchive.h"
 #include "terraces/terraceunit.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zav::terraces::TerraceThousandths {
@@ -22,29 +26,34 @@ using platform::Recordset;
 
 namespace {
 
+// The key fields of a row: owner, building, stair and unit number.
+using KeyFields = std::array<platform::FieldView, 4>;
+
 // A number compared bare, as the room query compares a building or a unit number, appended to `key`;
 // false for none.
-bool appendNumber(const platform::FieldView &field, QByteArray &key)
+bool appendNumber(const platform::FieldView &field, std::string &key)
 {
     // Whole numbers stored as such, as units are, are written here; the rest as the archive reads them.
     if (field.storage == platform::StorageClass::Integer && field.integer > -1000000000000000
         && field.integer < 1000000000000000) {
         char digits[24];
         const auto written = std::to_chars(std::begin(digits), std::end(digits), field.integer);
-        key.append(digits, written.ptr - digits);
+        key.append(digits, std::size_t(written.ptr - digits));
         return true;
     }
     const QVariant number = terracearchive::numberKey(field.toVariant());
     if (number.typeId() == QMetaType::QString)
         return false;
-    key += number.typeId() == QMetaType::LongLong ? QByteArray::number(number.toLongLong())
-                                                  : QByteArray::number(number.toDouble(), 'g', 17);
+    const QByteArray text = number.typeId() == QMetaType::LongLong
+        ? QByteArray::number(number.toLongLong())
+        : QByteArray::number(number.toDouble(), 'g', 17);
+    key.append(text.constData(), std::size_t(text.size()));
     return true;
 }
 
 // A text compared as the archive compares it, appended to `key`: letters A to Z without regard to
 // case; Null as the empty text.
-void appendFolded(const platform::FieldView &field, QByteArray &key)
+void appendFolded(const platform::FieldView &field, std::string &key)
 {
     if (field.storage == platform::StorageClass::Null)
         return;
@@ -52,32 +61,36 @@ void appendFolded(const platform::FieldView &field, QByteArray &key)
         ? QByteArray()
         : field.toVariant().toString().toUtf8();
     const QByteArrayView text = field.storage == platform::StorageClass::Text ? field.bytes : other;
-    const qsizetype start = key.size();
-    key.append(text);
-    for (char *c = key.data() + start, *end = key.data() + key.size(); c < end; ++c)
-        if (*c >= 'A' && *c <= 'Z')
-            *c = char(*c + ('a' - 'A'));
+    for (const char c : text)
+        key.push_back(c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c);
 }
 
 // The key of owner, building, stair and unit number, into `key`; false when no room query could match
 // it. A room's Null owner or stair equals no quoted text; a unit's Null ones are quoted as the empty
 // text.
-bool unitKey(const platform::RowView &row, const int (&fields)[4], bool textsAsQuoted, QByteArray &key)
+bool unitKey(const KeyFields &fields, bool textsAsQuoted, std::string &key)
 {
-    const platform::FieldView owner = row.field(fields[0]);
-    const platform::FieldView stair = row.field(fields[2]);
+    const platform::FieldView &owner = fields[0];
+    const platform::FieldView &stair = fields[2];
     if ((owner.isNull() || stair.isNull()) && !textsAsQuoted)
         return false;
     const char separator = 0x1F;
     key.clear();
     appendFolded(owner, key);
     key += separator;
-    if (!appendNumber(row.field(fields[1]), key))
+    if (!appendNumber(fields[1], key))
         return false;
     key += separator;
     appendFolded(stair, key);
     key += separator;
-    return appendNumber(row.field(fields[3]), key);
+    return appendNumber(fields[3], key);
+}
+
+// The key fields of a row, read once: at these positions.
+KeyFields keyFields(const platform::RowView &row, const int (&positions)[4])
+{
+    return { row.field(positions[0]), row.field(positions[1]), row.field(positions[2]),
+        row.field(positions[3]) };
 }
 
 std::optional<double> numberIn(const platform::FieldView &value)
@@ -114,9 +127,52 @@ QString roomLine(const platform::RowView &room, int description)
             TerraceUnit::text(room.field(description).toVariant()));
 }
 
+// Whether, on the volume base, a room counts nothing for want of a height: it has a weighted surface
+// but no volume, and its height is empty or zero.
+bool withoutHeight(const std::optional<double> &weighted, const std::optional<double> &volume)
+{
+    return weighted.value_or(0.0) != 0.0 && volume.value_or(0.0) == 0.0;
+}
+
+// A unit's field kept for its row of thousandths, as it is written when read into a QVariant and
+// bound from it: a text that is not plain ASCII goes through the program's text, and an empty blob
+// (which SQLite gives without bytes) is Null.
+void keepAsWritten(KeptField &kept, const platform::FieldView &field)
+{
+    kept.keep(field);
+    if (field.storage == platform::StorageClass::Blob && field.bytes.data() == nullptr) {
+        kept.storage = platform::StorageClass::Null;
+    } else if (field.storage == platform::StorageClass::Text
+        && std::any_of(field.bytes.begin(), field.bytes.end(), [](char c) { return c & 0x80; })) {
+        const QByteArray text = QString::fromUtf8(field.bytes).toUtf8();
+        kept.bytes.assign(text.constData(), std::size_t(text.size()));
+    }
+}
+
+// A share in thousandths of a unit, as "####0.0##" writes it (halves away from zero on the decimal
+// digits of the value) read back; none when the value is not finite.
+std::optional<qint64> thousandthsOf(double share)
+{
+    // Away from a half, the nearest whole number of thousandths is the one the digits round to: the
+    // value's fifteen digits and the product are both far nearer to it than the gap of 1e-4 asked.
+    const double scaled = share * 1000.0;
+    if (std::isfinite(scaled) && std::fabs(scaled) < 1e9) {
+        const double fraction = std::fabs(scaled) - std::floor(std::fabs(scaled));
+        if (std::fabs(fraction - 0.5) > 1e-4)
+            return std::llround(scaled);
+    }
+    static const vb::FormatPattern shareFormat(QStringLiteral("####0.0##"));
+    const vb::Formatted written = shareFormat.format(share);
+    if (!written.number)
+        return std::nullopt;
+    return std::llround(*written.number * 1000.0);
+}
+
 struct Share
 {
-    QVariantList row; // the row written, its thousandths set when they are brought to 1000
+    // The unit's owner, building, stair, floor code and unit number, as its row holds them.
+    std::array<KeptField, 5> unit;
+    double sum = 0.0;
     qint64 thousandths = 0;
 };
 
@@ -139,17 +195,18 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
     double totalVolume = 0.0;
     double totalWeighted = 0.0;
     QHash<QByteArray, UnitRooms> byUnit;
-    QByteArray key;
-    // Rooms of a unit mostly follow one another: a room whose key fields are those of the room before
-    // is that room's unit's, without forming its key again. The unit is held by pointer only until the
-    // next insertion, which happens only for another key.
-    platform::RepeatedFields sameUnit(4);
+    std::string key;
+    // Rooms of a unit mostly follow one another: a room whose key fields are stored as those of the
+    // room before is that room's unit's, without forming its key again. The unit is held by pointer
+    // only until the next insertion, which happens only for another key.
+    KeptFields<4> sameUnit;
     UnitRooms *lastUnit = nullptr;
     // The table's rooms in stored order.
     const QString rooms = terracearchive::roomsOfTableSource(db, code);
     bool keyless = false; // a room whose key no unit can have
-    db.prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, SUP_CONVENZIONALE, VOLUME, "
-                              "H_PIANO, DESCRIZ_VANO FROM %1 ORDER BY rowid")
+    bool heightsToSee = false; // a room that may lack its height
+    db.prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, SUP_CONVENZIONALE, VOLUME "
+                              "FROM %1 ORDER BY rowid")
                    .arg(rooms))
         .forEach({ code }, [&](const platform::RowView &room) {
             ++outcome.rooms;
@@ -157,12 +214,17 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
             const std::optional<double> volume = numberIn(room.field(5));
             totalWeighted += weighted.value_or(0.0);
             totalVolume += volume.value_or(0.0);
-            // A room without a height has no volume: on the volume base it counts nothing.
-            if (outcome.byVolume && weighted.value_or(0.0) != 0.0 && volume.value_or(0.0) == 0.0
-                && numberIn(room.field(6)).value_or(0.0) == 0.0)
-                outcome.roomsWithoutHeight << roomLine(room, 7);
-            if (!sameUnit.sameAsBefore(room))
-                lastUnit = unitKey(room, { 0, 1, 2, 3 }, false, key) ? &byUnit[key] : nullptr;
+            heightsToSee = heightsToSee || withoutHeight(weighted, volume);
+            const KeyFields fields = keyFields(room, { 0, 1, 2, 3 });
+            if (!sameUnit.sameAsBefore(fields)) {
+                lastUnit = nullptr;
+                if (unitKey(fields, false, key)) {
+                    auto found = byUnit.find(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
+                    if (found == byUnit.end())
+                        found = byUnit.insert(QByteArray(key.data(), qsizetype(key.size())), {});
+                    lastUnit = &*found;
+                }
+            }
             if (!lastUnit) {
                 keyless = true;
                 return;
@@ -172,10 +234,19 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
             lastUnit->weighted += weighted.value_or(0.0);
             lastUnit->volume += volume.value_or(0.0);
         });
+    // A room without a height has no volume: on the volume base it counts nothing, and is named.
+    if (outcome.byVolume && heightsToSee)
+        db.prepare(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, INTERNO, DESCRIZ_VANO, "
+                                  "SUP_CONVENZIONALE, VOLUME, H_PIANO FROM %1 ORDER BY rowid")
+                       .arg(rooms))
+            .forEach({ code }, [&](const platform::RowView &room) {
+                if (withoutHeight(numberIn(room.field(5)), numberIn(room.field(6)))
+                    && numberIn(room.field(7)).value_or(0.0) == 0.0)
+                    outcome.roomsWithoutHeight << roomLine(room, 4);
+            });
     const double total = byWeightedSurface ? totalWeighted : totalVolume;
     outcome.total = total;
 
-    static const vb::FormatPattern shareFormat(QStringLiteral("####0.0##"));
     std::vector<Share> shares;
     qint64 running = 0;
     if (total != 0.0) {
@@ -183,36 +254,38 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
             .prepare(QStringLiteral(
                 "SELECT PROPRIETARIO, NUM_PAL, SCALA, SIGLA, INTERNO FROM CODIF_PIANI ORDER BY rowid"))
             .forEach({}, [&](const platform::RowView &row) {
-                if (!unitKey(row, { 0, 1, 2, 4 }, true, key))
+                const KeyFields fields = keyFields(row, { 0, 1, 2, 4 });
+                if (!unitKey(fields, true, key))
                     return;
-                const auto found = byUnit.find(key);
+                const auto found = byUnit.find(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
                 if (found == byUnit.end())
                     return;
                 found->ofProject = true;
-                const QVariant owner = row.field(0).toVariant();
-                const QVariant building = row.field(1).toVariant();
-                const QVariant stair = row.field(2).toVariant();
-                const QVariant number = row.field(4).toVariant();
                 if (found->incorrect) {
                     outcome.incorrectUnits << QStringLiteral("I Mq. del condomino ")
-                            + TerraceUnit::text(owner) + QStringLiteral(" Pal. ")
-                            + TerraceUnit::text(building) + QStringLiteral("Scala ")
-                            + TerraceUnit::text(stair) + QStringLiteral(" risultano non corretti o vuoti");
+                            + TerraceUnit::text(fields[0].toVariant()) + QStringLiteral(" Pal. ")
+                            + TerraceUnit::text(fields[1].toVariant()) + QStringLiteral("Scala ")
+                            + TerraceUnit::text(fields[2].toVariant())
+                            + QStringLiteral(" risultano non corretti o vuoti");
                     return;
                 }
                 if (found->volume == 0.0 && found->weighted == 0.0)
                     return;
                 const double sum = byWeightedSurface ? found->weighted : found->volume;
-                const vb::Formatted share = shareFormat.format(1000.0 * sum / total);
-                if (!share.number)
+                const std::optional<qint64> thousandths = thousandthsOf(1000.0 * sum / total);
+                if (!thousandths)
                     return;
-                const qint64 thousandths = std::llround(*share.number * 1000.0);
-                running += thousandths;
-                if (thousandths == 0)
+                running += *thousandths;
+                if (*thousandths == 0)
                     return;
-                shares.push_back({ { owner, building, stair, row.field(3).toVariant(), sum, {}, code, number,
-                                       description },
-                    thousandths });
+                Share &share = shares.emplace_back();
+                keepAsWritten(share.unit[0], fields[0]);
+                keepAsWritten(share.unit[1], fields[1]);
+                keepAsWritten(share.unit[2], fields[2]);
+                keepAsWritten(share.unit[3], row.field(3));
+                keepAsWritten(share.unit[4], fields[3]);
+                share.sum = sum;
+                share.thousandths = *thousandths;
             });
         // The rooms of no unit of the project are named; they are read again only when there are some.
         const auto ofNoUnit = [](const UnitRooms &unit) { return !unit.ofProject; };
@@ -221,8 +294,9 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
                                       "ORDER BY rowid")
                            .arg(rooms))
                 .forEach({ code }, [&](const platform::RowView &room) {
-                    const auto found = unitKey(room, { 0, 1, 2, 3 }, false, key) ? byUnit.constFind(key)
-                                                                                 : byUnit.constEnd();
+                    const auto found = unitKey(keyFields(room, { 0, 1, 2, 3 }), false, key)
+                        ? byUnit.constFind(QByteArray::fromRawData(key.data(), qsizetype(key.size())))
+                        : byUnit.constEnd();
                     if (found == byUnit.constEnd() || !found->ofProject)
                         outcome.roomsOfNoUnit << roomLine(room, 4);
                 });
@@ -241,9 +315,17 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
         = db.prepare(QStringLiteral("INSERT INTO MILLESIMI (NOME_CONDOMINO, PALAZ, SCALA, PIANO, MQ, "
                                     "MILLESIMI, CODICE, INTERNO, DESCRIZIONE) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (Share &share : shares) {
-        share.row[5] = double(share.thousandths) / 1000.0;
-        insert.exec(share.row);
+    for (const Share &share : shares) {
+        insert.bind(1, share.unit[0].view());
+        insert.bind(2, share.unit[1].view());
+        insert.bind(3, share.unit[2].view());
+        insert.bind(4, share.unit[3].view());
+        insert.bindReal(5, share.sum);
+        insert.bindReal(6, double(share.thousandths) / 1000.0);
+        insert.bindText(7, code);
+        insert.bind(8, share.unit[4].view());
+        insert.bindText(9, description);
+        insert.run();
         ++outcome.rows;
     }
     transaction.commit();

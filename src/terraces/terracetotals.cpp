@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -46,17 +47,27 @@ public:
     }
 
     /** Keeps what a computed room writes: the fields a computation writes, as stored. */
-    void append(const TerraceRoomFields &room, qint64 rowid)
+    void append(const TerraceRoomFields &room, qint64 rowid) { m_rooms.push_back(make(room, rowid)); }
+
+    /**
+     * Keeps what a computed room writes unless the row already stores exactly that: each field in
+     * the same storage class with the same content (`stored` is where the row's four written fields
+     * begin). A write of such a room would leave it as it is.
+     */
+    void appendUnlessStored(
+        const TerraceRoomFields &room, qint64 rowid, const platform::RowView &row, int stored)
     {
-        Room kept;
-        kept.rowid = rowid;
-        const F::Field written[] = { F::MQ, F::SUP_CONVENZIONALE, F::H_PIANO, F::VOLUME };
+        const std::size_t mark = m_bytes.size();
+        const Room kept = make(room, rowid);
         for (std::size_t i = 0; i < kept.values.size(); ++i) {
-            kept.offsets[i] = m_bytes.size();
-            kept.values[i] = keep(stored(room[written[i]]));
-            kept.sizes[i] = m_bytes.size() - kept.offsets[i];
+            platform::FieldView value = kept.values[i];
+            value.bytes = QByteArrayView(m_bytes.data() + kept.offsets[i], qsizetype(kept.sizes[i]));
+            if (!sameValue(value, row.field(stored + int(i)))) {
+                m_rooms.push_back(kept);
+                return;
+            }
         }
-        m_rooms.push_back(kept);
+        m_bytes.resize(mark);
     }
 
     /** Writes every room kept, in the order kept. */
@@ -84,6 +95,20 @@ private:
         std::array<std::size_t, 4> offsets {};
         std::array<std::size_t, 4> sizes {};
     };
+
+    // The fields a computed room writes, as stored, their bytes put in the buffer.
+    Room make(const TerraceRoomFields &room, qint64 rowid)
+    {
+        Room kept;
+        kept.rowid = rowid;
+        const F::Field written[] = { F::MQ, F::SUP_CONVENZIONALE, F::H_PIANO, F::VOLUME };
+        for (std::size_t i = 0; i < kept.values.size(); ++i) {
+            kept.offsets[i] = m_bytes.size();
+            kept.values[i] = keep(stored(room[written[i]]));
+            kept.sizes[i] = m_bytes.size() - kept.offsets[i];
+        }
+        return kept;
+    }
 
     // A value as the archive stores it; a text's or a blob's bytes go to the end of the buffer, where
     // the caller finds them (the buffer moves as it grows).
@@ -130,6 +155,28 @@ private:
         }
         field.storage = StorageClass::Text;
         return field;
+    }
+
+    // Whether two values are stored alike: the same class, and the same number (to the bit) or bytes.
+    static bool sameValue(const platform::FieldView &a, const platform::FieldView &b)
+    {
+        using platform::StorageClass;
+        if (a.storage != b.storage)
+            return false;
+        switch (a.storage) {
+        case StorageClass::Null:
+            return true;
+        case StorageClass::Integer:
+            return a.integer == b.integer;
+        case StorageClass::Real:
+            return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+        case StorageClass::Text:
+        case StorageClass::Blob:
+            return a.bytes.size() == b.bytes.size()
+                && (a.bytes.empty()
+                    || std::memcmp(a.bytes.data(), b.bytes.data(), std::size_t(a.bytes.size())) == 0);
+        }
+        return false;
     }
 
     std::vector<Room> m_rooms;
@@ -184,9 +231,9 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
     Database db = Database::open(archive);
     const QStringList &fields = TerraceRoom::fields();
     // The rooms are read and written in one transaction, so that no other change comes between.
-    // Each room is computed as it is read, with only the fields a computation uses; what it
-    // writes is kept, and written once every room is computed. Every room of the table is
-    // rewritten: room for all their pages, so that none is written twice.
+    // Each room is computed as it is read; what it writes is kept, and written once every room is
+    // computed. A room that already stores exactly what it would write is left alone: writing it
+    // would change nothing. Room for all the pages written, so that none is written twice.
     db.setPageCacheLimit(Database::BulkPageCacheKiB);
     platform::Transaction transaction = db.transaction();
     const qint64 expected = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODICE IS ?")
@@ -198,8 +245,8 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
     progress.setValue(0);
     ComputedRooms computed;
     computed.reserve(std::size_t(std::max<qint64>(expected, 0)));
-    // One record for every room, its fields by position, replaced room after room. Only the fields
-    // a computation reads are read: every field it writes is written, whatever it held.
+    // One record for every room, its fields by position, replaced room after room. The fields a
+    // computation writes are read only to be compared with what it writes.
     TerraceRoomFields room;
     // Rooms repeat their expressions.
     engine::ExpressionValues values;
@@ -207,13 +254,12 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
         = evaluate ? evaluate : TerraceRoom::Evaluator(TerraceRoom::programValue);
     const TerraceRoom::Evaluator evaluateOnce
         = [&](const QString &expression) { return values.value(expression, plain); };
-    const QStringList read = fields.mid(0, F::MQ) << fields.at(F::H_PIANO);
     db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                   .arg(read.join(QStringLiteral(", ")), terracearchive::roomsOfTableSource(db, code)))
+                   .arg(fields.join(QStringLiteral(", ")), terracearchive::roomsOfTableSource(db, code)))
         .forEach({ code }, [&](const platform::RowView &row) {
             for (int i = 0; i < F::MQ; ++i)
                 room.values[size_t(i)] = row.field(i + 1).toVariant();
-            room[F::H_PIANO] = row.field(F::MQ + 1).toVariant();
+            room[F::H_PIANO] = row.field(F::H_PIANO + 1).toVariant();
             const TerraceRoom::Outcome outcome
                 = TerraceRoom::compute(room, TerraceRoom::Scope::Whole, evaluateOnce);
             recount.nonFinite = recount.nonFinite || outcome.nonFinite;
@@ -223,7 +269,7 @@ TableRecount recomputeTable(const QString &archive, const QString &code, platfor
                 room[F::VOLUME] = QString();
                 ++recount.badRooms;
             }
-            computed.append(room, row.field(0).integer);
+            computed.appendUnlessStored(room, row.field(0).integer, row, F::MQ + 1);
             // The bar moves on every so many rooms, far finer than it can show, and stands at the count
             // of rooms at the end.
             if (++recount.rooms % ProgressStep == 0)

@@ -1,9 +1,12 @@
 #include "workspace/labelledcolumn.h"
 
 #include "platform/ui/datasource.h"
+#include "workspace/storedrows.h"
 #include "workspace/totaltext.h"
 
 #include <QLabel>
+
+#include <utility>
 
 namespace zav::workspace {
 
@@ -51,7 +54,17 @@ void LabelledColumn::show(const QString &total)
 
 void LabelledColumn::reread()
 {
+    // Rows stored as they were read would be read back the same: they are kept, which spares
+    // reading every field of every row and rebuilding the grid on them.
+    const QStringList fields = std::exchange(m_keptIfStored, {});
+    if (!fields.isEmpty() && StoredRows::unchanged(m_source, fields))
+        return;
     m_source.refresh();
+}
+
+void LabelledColumn::keepRowsIfStored(const QStringList &fields)
+{
+    m_keptIfStored = fields;
 }
 
 bool LabelledColumn::hasField() const

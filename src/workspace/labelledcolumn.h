@@ -2,6 +2,8 @@
 
 #include "engine/thousandthsbalance.h"
 
+#include <QStringList>
+
 class QLabel;
 
 namespace zav::platform {
@@ -26,7 +28,16 @@ public:
     /** @brief The column's rows as they are read, counted as the label shows their total. */
     std::pair<QString, std::optional<int>> count() const;
     void show(const QString &total) override;
+    /** @brief Reads the rows again; the first reread after keepRowsIfStored() keeps them when they
+     * are stored as they were read. */
     void reread() override;
+    /**
+     * @brief Lets the next reread keep the rows in hand when the archive still holds them as they
+     * were read: the same rows in the same order, with the same values of @p fields
+     * (StoredRows). Only that reread: any later one reads the rows whole. For a command that works
+     * out its changes from those fields alone, and re-reads the rows before it does.
+     */
+    void keepRowsIfStored(const QStringList &fields);
     bool hasField() const override;
     QString field() const override;
     int rowCount() const override;
@@ -43,6 +54,7 @@ private:
     QLabel &m_label;
     QString m_field;
     mutable int m_position = -1;
+    QStringList m_keptIfStored;
 };
 
 } // namespace zav::workspace

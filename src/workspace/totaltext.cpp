@@ -4,15 +4,30 @@
 #include "platform/ui/datasource.h"
 #include "platform/vb.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace zav::workspace {
 
 namespace vb = platform::vb;
+
+namespace {
+
+// Fifteen significant digits with their power of ten, as printf's "%.14e" writes them (to_chars
+// writes the same characters, several times faster, and with a point whatever the C locale), and
+// ended by a nul as printf ends them; the end of the digits, or the buffer itself (an empty text)
+// when they do not fit.
+char *scientific(char *buffer, std::size_t size, double value)
+{
+    const std::to_chars_result written
+        = std::to_chars(buffer, buffer + size - 1, value, std::chars_format::scientific, 14);
+    char *const end = written.ec == std::errc() ? written.ptr : buffer;
+    *end = '\0';
+    return end;
+}
+
+} // namespace
 
 QString TotalText::of(double value)
 {
@@ -22,9 +37,8 @@ QString TotalText::of(double value)
     // through this text cell by cell, so it is put together in place, without passing through
     // intermediate strings.
     char buffer[40];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
     const char *p = buffer;
-    const char *const end = buffer + std::max(0, std::min(length, int(sizeof buffer) - 1));
+    const char *const end = scientific(buffer, sizeof buffer, value);
     const bool negative = *p == '-';
     if (negative)
         ++p;
@@ -88,11 +102,11 @@ std::optional<double> readBack(double sum)
     const double magnitude = std::fabs(sum);
     if (magnitude >= 1e-300 && magnitude <= 1e300) {
         char buffer[40];
-        const int length = std::snprintf(buffer, sizeof buffer, "%.14e", sum);
+        const char *const written = scientific(buffer, sizeof buffer, sum);
         double value = 0;
-        if (length > 0 && length < int(sizeof buffer)) {
-            const auto [end, error] = std::from_chars(buffer, buffer + length, value);
-            if (error == std::errc() && end == buffer + length)
+        if (written > buffer) {
+            const auto [end, error] = std::from_chars(buffer, written, value);
+            if (error == std::errc() && end == written)
                 return value;
         }
     }

@@ -212,5 +212,45 @@ TEST(RoundingStoredMeanwhile, AValueAnotherInstanceStoredSinceTheViewWasReadIsNo
         EXPECT_DOUBLE_EQ(rows.value(row, 0).toDouble(), expected[row]) << row;
 }
 
+// The stair view read four rows of 250.001, 249.999 and 250; another instance then stored 249.995
+// in the third row's second half. Every column is brought from what is stored: the first half
+// loses 0.001 in each row (1000), the mean is at 1000 already, and the second half, 999.992, gains
+// two thousandths in every row, the third one included (by hand: 250.001, 250.001, 249.997,
+// 250.001). The 249.995 is brought up, never overwritten with the view's 249.999.
+TEST(RoundingStoredMeanwhile, AValueOfAnotherColumnOfTheCommandIsNotLost)
+{
+    const vb::DecimalSeparatorScope separator(u'.');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stair.cdb"));
+    makeStairTable(path, 4, 250.001, 249.999, 250);
+    DataSource source;
+    source.setDatabaseName(path);
+    source.setRecordSource(QStringLiteral("TEMPORANEO2"));
+    source.refresh();
+    QLabel first(QStringLiteral("1000.004"));
+    QLabel second(QStringLiteral("999.996"));
+    QLabel mean(QStringLiteral("1000"));
+
+    Database::open(path).exec(QStringLiteral("UPDATE TEMPORANEO2 SET MIL_B = 249.995 WHERE rowid = 3"));
+    const QList<RoundingOutcome> outcomes = Rounding::bringTogether(source,
+        { { &first, kStairSteps.at(0) }, { &second, kStairSteps.at(1) }, { &mean, kStairSteps.at(2) } },
+        { 1000, 0 });
+
+    ASSERT_EQ(outcomes.size(), 3);
+    for (const RoundingOutcome &outcome : outcomes) {
+        EXPECT_EQ(outcome.end, End::Reached);
+        EXPECT_EQ(outcome.total, QStringLiteral("1000"));
+    }
+    const platform::Recordset rows = Database::open(path).query(
+        QStringLiteral("SELECT MILLESIMI, MIL_B, MEDIA FROM TEMPORANEO2 ORDER BY rowid"));
+    ASSERT_EQ(rows.recordCount(), 4);
+    const double secondHalf[] = { 250.001, 250.001, 249.997, 250.001 };
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_DOUBLE_EQ(rows.value(row, 0).toDouble(), 250.0) << row;
+        EXPECT_DOUBLE_EQ(rows.value(row, 1).toDouble(), secondHalf[row]) << row;
+        EXPECT_DOUBLE_EQ(rows.value(row, 2).toDouble(), 250.0) << row;
+    }
+}
+
 } // namespace
 } // namespace zav::test

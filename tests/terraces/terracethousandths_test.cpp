@@ -144,6 +144,17 @@ TEST_F(TerraceThousandths, SharesAreRoundedAndBroughtTo1000InTheOrderWritten)
                 room("Con", 1, "A", 2, "1", "");
             },
             { "Con=500.001" } },
+        { "a share whose fourth decimal is a 5 is rounded up, whatever the nearest double to it", true,
+            [this] {
+                unit("A", 1, "A", "1", 1);
+                room("A", 1, "A", 1, "0.5005", "");
+                unit("B", 1, "A", "1", 2);
+                room("B", 1, "A", 2, "0.5005", "");
+                unit("C", 1, "A", "1", 3);
+                room("C", 1, "A", 3, "998.999", "");
+            },
+            // Of 1000: 0.5005 → 0.501 twice, and 998.999; 1000.001 takes 0.001 off the first row.
+            { "A=0.5", "B=0.501", "C=998.999" } },
         { "a zero total writes nothing", false,
             [this] {
                 unit("Uno", 1, "A", "1", 1);
@@ -259,6 +270,9 @@ TEST_F(TerraceThousandths, RoomsWithoutHeightAndACalculationWithoutRowsAreSaid)
                 unit("Bianchi", 1, "A", "1", 2);
                 heightRoom("Bianchi", 2, "Lastrico", "8", QVariant(), "");
                 heightRoom("Bianchi", 2, "Balcone", "3", local("0"), "0");
+                // A height but no volume: it counts nothing, and is not named.
+                unit("Verdi", 1, "A", "1", 3);
+                heightRoom("Verdi", 3, "Veranda", "5", local("3"), "0");
             },
             { "Rossi=1000" },
             { "Bianchi Pal. 1 Scala A Int. 2: Lastrico", "Bianchi Pal. 1 Scala A Int. 2: Balcone" }, {} },
@@ -318,6 +332,7 @@ TEST_F(TerraceThousandths, RoomsWithoutHeightAndACalculationWithoutRowsAreSaid)
         if (c.named.isEmpty()) {
             EXPECT_FALSE(messages.first().contains(QStringLiteral("altezza")));
         }
+        EXPECT_FALSE(messages.first().contains(QStringLiteral("Veranda")));
     }
 }
 
@@ -334,6 +349,64 @@ TEST_F(TerraceThousandths, TwoOwnersOfOneBuildingStairAndNumberTakeOnlyTheirOwnR
     room("Verdi", 1, "B", 8, "60", "");
     // 30, 10 and 60 of 100: 300, 100 and 600, already 1000.
     EXPECT_EQ(calculate(), (QStringList { "Bianchi Anna Maria=300", "Bianchi Anna Luisa=100", "Verdi=600" }));
+}
+
+// Rooms that follow one another belong to one unit only when owner, building, stair and unit
+// number are all the same: a room that differs from the one before in any one of them is another
+// unit's, and one that comes back to an earlier unit adds to it.
+TEST_F(TerraceThousandths, ConsecutiveRoomsDifferingInOneKeyFieldGoToTheirOwnUnits)
+{
+    base(true);
+    unit("Rossi", 1, "A", "1", 1);
+    unit("Rossi", 2, "A", "1", 1);
+    unit("Rossi", 1, "B", "1", 1);
+    unit("Rossi", 1, "A", "1", 2);
+    unit("Rosso", 1, "A", "1", 2);
+    // Each room differs from the one before in the field named.
+    room("Rossi", 1, "A", 1, "50", "");
+    room("Rossi", 2, "A", 1, "100", ""); // building
+    room("Rossi", 2, "B", 1, "1000", ""); // stair: of no unit
+    room("Rossi", 1, "B", 1, "150", ""); // building
+    room("Rossi", 1, "B", 2, "1000", ""); // number: of no unit
+    room("Rossi", 1, "A", 2, "200", ""); // stair
+    room("Rosso", 1, "A", 2, "250", ""); // owner
+    room("Rossi", 1, "A", 1, "250", ""); // back to the first unit
+    // 300, 100, 150, 200 and 250 of 3000 (the rooms of no unit count in the total only): 100,
+    // 33.333, 50, 66.667 and 83.333, 333.333 in all; each of the five rows takes one step up.
+    EXPECT_EQ(calculate(),
+        (QStringList { local("Rossi=100.001"), local("Rossi=33.334"), local("Rossi=50.001"),
+            local("Rossi=66.668"), local("Rosso=83.334") }));
+}
+
+// Each row of thousandths carries its unit's fields as the project holds them, the table's code and
+// description, and the unit's sum on the base in force.
+TEST_F(TerraceThousandths, EachRowCarriesItsUnitTheTableAndTheSum)
+{
+    base(true);
+    unit(QStringLiteral("D'Àmico \"Nino\""), 2, "B", "3", 7.5);
+    room(QStringLiteral("D'Àmico \"Nino\""), 2, "B", 7.5, "30", "");
+    room(QStringLiteral("D'Àmico \"Nino\""), 2, "B", 7.5, "10", "");
+    unit("Verdi", 1, "Nessuna", QVariant(), 4);
+    room("Verdi", 1, "Nessuna", 4, "60", "");
+    calculate();
+    zav::platform::Database db = zav::platform::Database::open(terraces);
+    const zav::platform::Recordset rs = db.query(QStringLiteral(
+        "SELECT NOME_CONDOMINO, PALAZ, SCALA, PIANO, MQ, MILLESIMI, CODICE, INTERNO, DESCRIZIONE, "
+        "typeof(PALAZ), typeof(INTERNO), typeof(PIANO) FROM MILLESIMI ORDER BY rowid"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    const auto row = [&rs](int r) {
+        QStringList fields;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            fields << (rs.value(r, f).isValid() ? rs.value(r, f).toString() : QStringLiteral("<Null>"));
+        return fields;
+    };
+    // 40 and 60 of 100: 400 and 600.
+    EXPECT_EQ(row(0),
+        (QStringList { QStringLiteral("D'Àmico \"Nino\""), "2", "B", "3", "40", "400", "T1", "7.5",
+            "Terrazzi", "integer", "real", "text" }));
+    EXPECT_EQ(row(1),
+        (QStringList { "Verdi", "1", "Nessuna", "<Null>", "60", "600", "T1", "4", "Terrazzi", "integer",
+            "integer", "null" }));
 }
 
 // The table's rooms are the same whether they are a few of the archive's or most of them (they are
