@@ -186,24 +186,28 @@ public:
         }
     }
 
-    /** Writes every room kept, in the order kept. */
+    /**
+     * Writes every room kept. A statement writes so many rooms at once, their values in a list it
+     * joins on the rowid, since the work of running a statement outweighs that of writing a room.
+     */
     void write(Database &db) const
     {
-        platform::Statement update
-            = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, H_PIANO = "
-                                        "?, VOLUME = ? WHERE rowid = ?"));
-        for (const Room &room : m_rooms) {
-            for (std::size_t i = 0; i < room.values.size(); ++i) {
-                platform::FieldView value = room.values[i];
-                value.bytes = QByteArrayView(m_bytes.data() + room.offsets[i], qsizetype(room.sizes[i]));
-                update.bind(int(i) + 1, value);
-            }
-            update.bindInteger(int(room.values.size()) + 1, room.rowid);
-            update.run();
+        const std::size_t whole = m_rooms.size() - m_rooms.size() % RoomsPerStatement;
+        if (whole > 0) {
+            platform::Statement update = db.prepare(updateOf(RoomsPerStatement));
+            for (std::size_t first = 0; first < whole; first += RoomsPerStatement)
+                run(update, first, RoomsPerStatement);
+        }
+        if (whole < m_rooms.size()) {
+            platform::Statement update = db.prepare(updateOf(m_rooms.size() - whole));
+            run(update, whole, m_rooms.size() - whole);
         }
     }
 
 private:
+    // How many rooms a statement writes, but for the last one.
+    static constexpr std::size_t RoomsPerStatement = 64;
+
     struct Room
     {
         qint64 rowid = 0;
@@ -211,6 +215,34 @@ private:
         std::array<std::size_t, 4> offsets {};
         std::array<std::size_t, 4> sizes {};
     };
+
+    // The statement that writes so many rooms: each its rowid and its four fields, in this order.
+    static QString updateOf(std::size_t rooms)
+    {
+        QString values;
+        for (std::size_t i = 0; i < rooms; ++i)
+            values += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+        return QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = v.column2, SUP_CONVENZIONALE = v.column3, "
+                              "H_PIANO = v.column4, VOLUME = v.column5 FROM (VALUES %1) AS v "
+                              "WHERE SUP_COEFF_VOL.rowid = v.column1")
+            .arg(values);
+    }
+
+    // Runs the statement for `count` rooms from the one at `first`.
+    void run(platform::Statement &update, std::size_t first, std::size_t count) const
+    {
+        int position = 1;
+        for (std::size_t r = first; r < first + count; ++r) {
+            const Room &room = m_rooms[r];
+            update.bindInteger(position++, room.rowid);
+            for (std::size_t i = 0; i < room.values.size(); ++i) {
+                platform::FieldView value = room.values[i];
+                value.bytes = QByteArrayView(m_bytes.data() + room.offsets[i], qsizetype(room.sizes[i]));
+                update.bind(position++, value);
+            }
+        }
+        update.run();
+    }
 
     // Whether a room kept differs from what the row stores.
     bool differs(const Room &kept, const platform::RowView &row, int stored) const
