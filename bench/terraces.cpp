@@ -409,16 +409,9 @@ void ricalcTotTer(benchmark::State &state)
     state.SetComplexityN(rooms);
 }
 
-/**
- * The floor of "Ricalcola Totali": the same rooms read in one pass over the archive (they are all of
- * its rooms) and the four fields it writes written back as they are, room by room, in one transaction
- * with the same page cache, with no computation. Gives how many rooms it wrote.
- */
-int rewriteRoomsUnchanged(const QString &terraces)
+/** The four fields "Ricalcola Totali" writes, and the rowid, of every room of table "T1", in stored order. */
+std::vector<QVariantList> writtenFields(Database &db)
 {
-    Database db = Database::open(terraces);
-    db.setPageCacheLimit(Database::BulkPageCacheKiB);
-    auto transaction = db.transaction();
     std::vector<QVariantList> read;
     db.prepare(QStringLiteral("SELECT MQ, SUP_CONVENZIONALE, H_PIANO, VOLUME, rowid FROM SUP_COEFF_VOL "
                               "NOT INDEXED WHERE CODICE IS ? ORDER BY rowid"))
@@ -426,12 +419,35 @@ int rewriteRoomsUnchanged(const QString &terraces)
             read.push_back({ row.field(0).toVariant(), row.field(1).toVariant(), row.field(2).toVariant(),
                 row.field(3).toVariant(), row.field(4).toVariant() });
         });
+    return read;
+}
+
+/**
+ * The floor of "Ricalcola Totali": the same rooms read in one pass over the archive (they are all of
+ * its rooms) and their four written fields written room by room, in one transaction with the same
+ * page cache, with no computation: the values given (as the command writes them), or, without them,
+ * the values read, unchanged. Gives how many rooms it wrote.
+ */
+int rewriteRooms(const QString &terraces, const std::vector<QVariantList> *values = nullptr)
+{
+    Database db = Database::open(terraces);
+    db.setPageCacheLimit(Database::BulkPageCacheKiB);
+    auto transaction = db.transaction();
+    const std::vector<QVariantList> read = writtenFields(db);
+    const std::vector<QVariantList> &written = values ? *values : read;
+    if (written.size() != read.size())
+        return 0;
     auto update = db.prepare(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = ?, SUP_CONVENZIONALE = ?, "
                                             "H_PIANO = ?, VOLUME = ? WHERE rowid = ?"));
-    for (const QVariantList &values : read)
-        update.exec(values);
+    for (const QVariantList &room : written)
+        update.exec(room);
     transaction.commit();
-    return int(read.size());
+    return int(written.size());
+}
+
+int rewriteRoomsUnchanged(const QString &terraces)
+{
+    return rewriteRooms(terraces);
 }
 
 void ricalcTotTerFloor(benchmark::State &state)
@@ -467,7 +483,8 @@ void ricalcTotTerOverFloor(benchmark::State &state)
 
 /**
  * The same in turns, with every room's four written fields changed before each run of either side
- * (not timed), so that the program must write every room again, as after the rooms were edited.
+ * (not timed), so that the program must write every room again, as after the rooms were edited. The
+ * floor then writes what the command writes (taken from a first run, not timed): the same writes.
  */
 void ricalcTotTerChangedOverFloor(benchmark::State &state)
 {
@@ -476,15 +493,24 @@ void ricalcTotTerChangedOverFloor(benchmark::State &state)
     int written = units * roomsPerUnit;
     {
         RicalcolaThroughTheForm ricalcola(units);
+        ricalcola.click();
+        std::vector<QVariantList> computed;
+        {
+            Database db = Database::open(ricalcola.archives.terraces);
+            computed = writtenFields(db);
+        }
         const auto change = [&] {
             Database db = Database::open(ricalcola.archives.terraces);
             db.exec(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
                                    "VOLUME = '1'"));
         };
         zav::bench::timeInTurns(state, { change, [&] { ended = ricalcola.click() && ended; } },
-            { change, [&] { written = std::min(written, rewriteRoomsUnchanged(ricalcola.archives.terraces)); } });
+            { change,
+                [&] { written = std::min(written, rewriteRooms(ricalcola.archives.terraces, &computed)); } });
+        Database db = Database::open(ricalcola.archives.terraces);
+        ended = ended && writtenFields(db) == computed;
     }
-    ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed");
+    ZAV_BENCH_CHECK(state, ended, "the rooms were not all recomputed as before");
     ZAV_BENCH_CHECK(state, written == units * roomsPerUnit, "the floor did not write every room");
 }
 

@@ -19,12 +19,6 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// A number as the room's text gives it, with the decimal separator in force.
-std::optional<double> numberOf(const QVariant &value)
-{
-    return vb::CDbl(textOf(value));
-}
-
 } // namespace
 
 // The program's evaluator. Its numbers take the point, the comma being a grouping mark there ("4,5"
@@ -40,6 +34,40 @@ std::optional<double> TerraceRoom::programValue(const QString &expression)
         return std::nullopt;
     }
     return engine::VAR_GBL.valuta_espressione(expression);
+}
+
+QString TerraceRoomFieldsAccess::expression() const
+{
+    return textOf(m_room[TerraceRoomFields::ESPRESSIONE]);
+}
+
+bool TerraceRoomFieldsAccess::isBlank(Field field) const
+{
+    return textOf(m_room[field]).isEmpty();
+}
+
+std::optional<double> TerraceRoomFieldsAccess::number(Field field) const
+{
+    return vb::CDbl(textOf(m_room[field]));
+}
+
+TerraceRoomAccess::Written TerraceRoomFieldsAccess::write(
+    Field field, const vb::FormatPattern &pattern, double value)
+{
+    vb::Formatted formatted = pattern.format(value);
+    const Written written { formatted.text.isEmpty(), formatted.number };
+    m_room[field] = std::move(formatted.text);
+    return written;
+}
+
+void TerraceRoomFieldsAccess::writeZero(Field field)
+{
+    m_room[field] = QStringLiteral("0");
+}
+
+void TerraceRoomFieldsAccess::clear(Field field)
+{
+    m_room[field] = QString();
 }
 
 const QStringList &TerraceRoom::fields()
@@ -83,13 +111,19 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomValues &room, Scope scope, 
 
 TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomFields &room, Scope scope, const Evaluator &evaluate)
 {
+    TerraceRoomFieldsAccess access(room);
+    return compute(access, scope, evaluate);
+}
+
+TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomAccess &room, Scope scope, const Evaluator &evaluate)
+{
     using F = TerraceRoomFields;
     static const vb::FormatPattern surfaceFormat(QStringLiteral("###0.0##"));
     static const vb::FormatPattern weightedFormat(QStringLiteral("##0.0###"));
     Outcome outcome;
 
     // 1. The surface from the expression.
-    const QString expression = textOf(room[F::ESPRESSIONE]).trimmed();
+    const QString expression = room.expression().trimmed();
     const std::optional<double> value = evaluate ? evaluate(expression) : programValue(expression);
     if (value && !std::isfinite(*value))
         outcome.nonFinite = true;
@@ -98,25 +132,27 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomFields &room, Scope scope, 
         outcome.surfaceRefused = true;
         return outcome;
     }
-    vb::Formatted surface;
+    TerraceRoomAccess::Written surface;
     if (value)
-        surface = surfaceFormat.format(*value);
-    if (surface.text.isEmpty() && scope == Scope::Whole)
-        surface = { QStringLiteral("0"), 0.0 };
-    room[F::MQ] = surface.text;
+        surface = room.write(F::MQ, surfaceFormat, *value);
+    if (surface.empty) {
+        if (scope == Scope::Whole) {
+            room.writeZero(F::MQ);
+            surface.number = 0.0;
+        } else {
+            room.clear(F::MQ);
+        }
+    }
     if (scope == Scope::Surface)
         return outcome;
 
     // 2. The coefficients: empty counts 1.
     double weighted = surface.number.value_or(0.0);
     for (int k = 0; k < 8; ++k) {
-        const QVariant &coefficient = room.values[size_t(F::FirstCoefficient + k)];
-        if (coefficient.isNull())
+        const auto field = F::Field(F::FirstCoefficient + k);
+        if (room.isBlank(field))
             continue;
-        const QString text = coefficient.toString();
-        if (text.isEmpty())
-            continue;
-        const std::optional<double> c = vb::CDbl(text);
+        const std::optional<double> c = room.number(field);
         if (!c) {
             outcome.badField = coefficientFields().at(k);
             return outcome;
@@ -125,27 +161,31 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomFields &room, Scope scope, 
     }
 
     // 3. The weighted surface, read back as written.
-    const vb::Formatted weightedText = weightedFormat.format(weighted);
-    if (weightedText.text.isEmpty())
+    const TerraceRoomAccess::Written weightedText
+        = room.write(F::SUP_CONVENZIONALE, weightedFormat, weighted);
+    if (weightedText.empty)
         outcome.nonFinite = true;
-    room[F::SUP_CONVENZIONALE] = weightedText.text;
 
     // 4. The volume from the height; an empty height is 0.
-    if (textOf(room[F::H_PIANO]).isEmpty())
-        room[F::H_PIANO] = QStringLiteral("0");
-    const std::optional<double> height = numberOf(room[F::H_PIANO]);
+    std::optional<double> height;
+    if (room.isBlank(F::H_PIANO)) {
+        room.writeZero(F::H_PIANO);
+        height = 0.0;
+    } else {
+        height = room.number(F::H_PIANO);
+    }
     if (!height) {
         outcome.badField = fields().at(F::H_PIANO);
         return outcome;
     }
     if (!weightedText.number) {
-        room[F::VOLUME] = QString();
+        room.clear(F::VOLUME);
         return outcome;
     }
-    const vb::Formatted volume = surfaceFormat.format(*weightedText.number * *height);
-    if (volume.text.isEmpty())
+    const TerraceRoomAccess::Written volume
+        = room.write(F::VOLUME, surfaceFormat, *weightedText.number * *height);
+    if (volume.empty)
         outcome.nonFinite = true;
-    room[F::VOLUME] = volume.text;
     return outcome;
 }
 

@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+namespace zav::platform::vb {
+class FormatPattern;
+} // namespace zav::platform::vb
+
 namespace zav::terraces {
 
 /**
@@ -37,6 +41,64 @@ struct TerraceRoomFields
 
     QVariant &operator[](Field field) { return values[size_t(field)]; }
     const QVariant &operator[](Field field) const { return values[size_t(field)]; }
+};
+
+/**
+ * @brief A room's fields as the computation of a room reads and writes them, whatever holds them:
+ * values by name or by position, or a row read in place. The computation reads a field's text only
+ * before it writes that field.
+ */
+class TerraceRoomAccess
+{
+public:
+    using Field = TerraceRoomFields::Field;
+
+    /** @brief What a number written by a pattern came to. */
+    struct Written
+    {
+        bool empty = true; ///< the text written is empty (a value that is not finite)
+        std::optional<double> number; ///< the number the text reads back as
+    };
+
+    virtual ~TerraceRoomAccess() = default;
+
+    /** @brief The text of the expression as the room holds it. */
+    virtual QString expression() const = 0;
+    /** @brief Whether a field holds no text: Null or the empty text. */
+    virtual bool isBlank(Field field) const = 0;
+    /** @brief The number a field's text reads as, under the separator in force (vb::CDbl). */
+    virtual std::optional<double> number(Field field) const = 0;
+    /** @brief Writes a number into a field as the pattern writes it (vb::FormatPattern::format). */
+    virtual Written write(Field field, const platform::vb::FormatPattern &pattern, double value) = 0;
+    /** @brief Writes the text "0" into a field. */
+    virtual void writeZero(Field field) = 0;
+    /** @brief Writes the empty text into a field. */
+    virtual void clear(Field field) = 0;
+
+protected:
+    TerraceRoomAccess() = default;
+    TerraceRoomAccess(const TerraceRoomAccess &) = default;
+    TerraceRoomAccess &operator=(const TerraceRoomAccess &) = default;
+};
+
+/** @brief A room held by position (TerraceRoomFields), each number written as a QString. */
+class TerraceRoomFieldsAccess final : public TerraceRoomAccess
+{
+public:
+    explicit TerraceRoomFieldsAccess(TerraceRoomFields &room)
+        : m_room(room)
+    {
+    }
+
+    QString expression() const override;
+    bool isBlank(Field field) const override;
+    std::optional<double> number(Field field) const override;
+    Written write(Field field, const platform::vb::FormatPattern &pattern, double value) override;
+    void writeZero(Field field) override;
+    void clear(Field field) override;
+
+private:
+    TerraceRoomFields &m_room;
 };
 
 /**
@@ -90,6 +152,8 @@ public:
     static std::optional<double> programValue(const QString &expression);
     /** @brief The same computation on a room held by position. */
     static Outcome compute(TerraceRoomFields &room, Scope scope, const Evaluator &evaluate = {});
+    /** @brief The same computation on a room however held: the one the others call. */
+    static Outcome compute(TerraceRoomAccess &room, Scope scope, const Evaluator &evaluate = {});
     /** @brief The names of the fields of TerraceRoomFields, in its order. */
     static const QStringList &fields();
 
