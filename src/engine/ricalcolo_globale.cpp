@@ -129,7 +129,7 @@ public:
         if (const std::optional<double> quick = quickExpressionValue(expression))
             return quick;
         return m_values.value(
-            expression, [this](const QString &text) { return m_state.valuta_espressione(text); });
+            expression, [this](const QString &text) { return m_state.evaluateOnStacks(text); });
     }
     void nonFinite() override;
 
