@@ -13,6 +13,13 @@
 -- No table has a key: the program enforces no uniqueness. One plain index finds a unit's rooms
 -- in a table without reading every room (the form, the copies and the prints of every unit).
 
+-- Pages of 16 KiB, four times SQLite's usual size: the terrace commands write and read whole
+-- tables of rooms at once ("Copia" appends every room of a table), and with fewer, larger pages
+-- such a command makes a quarter of the writes to the disk and walks shallower trees. A single
+-- room's edit still writes one page. The size holds for the archives made from this template;
+-- SQLite reads an archive of any page size.
+PRAGMA page_size = 16384;
+
 -- Terrace tables: one row per table, identified by its code.
 CREATE TABLE CODICE (
   CODICE      TEXT COLLATE NOCASE, -- 0 code of the terrace table, typed by the user

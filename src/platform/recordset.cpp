@@ -225,14 +225,20 @@ QVariant FieldView::toVariant() const
     return QVariant();
 }
 
+RowView::RowView(sqlite3_stmt *statement)
+    : m_statement(statement)
+    , m_columns(sqlite3_column_count(statement))
+{
+}
+
 int RowView::fieldCount() const
 {
-    return sqlite3_column_count(m_statement);
+    return m_columns;
 }
 
 FieldView RowView::field(int position) const
 {
-    if (position < 0 || position >= sqlite3_column_count(m_statement))
+    if (position < 0 || position >= m_columns)
         throw DbError(DbErrorCode::ItemNotFound, QStringLiteral("Campo %1 non trovato").arg(position));
     // Read through one value handle, as RowReader does.
     sqlite3_value *value = sqlite3_column_value(m_statement, position);

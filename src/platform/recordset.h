@@ -103,11 +103,9 @@ public:
 
 private:
     friend class Statement;
-    explicit RowView(sqlite3_stmt *statement)
-        : m_statement(statement)
-    {
-    }
+    explicit RowView(sqlite3_stmt *statement);
     sqlite3_stmt *m_statement;
+    int m_columns; // the statement's, the same for each of its rows
 };
 
 /**
