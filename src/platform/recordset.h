@@ -10,7 +10,6 @@
 #include <QVector>
 
 #include <memory>
-#include <string>
 
 struct sqlite3_stmt;
 
@@ -106,28 +105,6 @@ private:
     explicit RowView(sqlite3_stmt *statement);
     sqlite3_stmt *m_statement;
     int m_columns; // the statement's, the same for each of its rows
-};
-
-/**
- * @brief Tells, row after row of a statement, whether a row's first fields hold the same values
- * stored the same way as those of the row before it: rows of one unit mostly follow one another, and
- * what was worked out from one row's fields holds for the next.
- */
-class RepeatedFields
-{
-public:
-    explicit RepeatedFields(int count)
-        : m_count(count)
-    {
-    }
-    /** @brief Whether the row's first fields are those of the row passed before; false for the first. */
-    bool sameAsBefore(const RowView &row);
-
-private:
-    int m_count;
-    bool m_seen = false;
-    std::string m_fields;
-    std::string m_last;
 };
 
 } // namespace zav::platform
