@@ -208,6 +208,25 @@ Recordset Recordset::readAll(sqlite3_stmt *statement, bool withRowid, std::uniqu
 // ---------------------------------------------------------------------------------------------
 // FieldView and RowView
 
+bool storedAlike(const FieldView &a, const FieldView &b)
+{
+    if (a.storage != b.storage)
+        return false;
+    switch (a.storage) {
+    case StorageClass::Null:
+        return true;
+    case StorageClass::Integer:
+        return a.integer == b.integer;
+    case StorageClass::Real:
+        return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+    case StorageClass::Text:
+    case StorageClass::Blob:
+        break;
+    }
+    return a.bytes.size() == b.bytes.size()
+        && (a.bytes.empty() || std::memcmp(a.bytes.data(), b.bytes.data(), std::size_t(a.bytes.size())) == 0);
+}
+
 QVariant FieldView::toVariant() const
 {
     switch (storage) {

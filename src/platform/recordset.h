@@ -89,6 +89,22 @@ struct FieldView
     QVariant toVariant() const;
 };
 
+/** @brief Whether text bytes are all plain ASCII: the same characters in UTF-8 as in Latin-1. */
+inline bool isPlainAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+/**
+ * @brief Whether two values are stored alike: the same storage class and the same content, a number
+ * to the bit (0 and -0 are told apart, as two values stored differently), text and blobs byte for byte.
+ */
+bool storedAlike(const FieldView &a, const FieldView &b);
+
 /**
  * @brief The current row of a statement that Statement::forEach steps through: its fields read in
  * place. It and the views it hands out are valid only during the call that receives the row.

@@ -1,12 +1,9 @@
 // A field of a row kept past its row, compared with a later row's in place.
 #include "terraces/keptfield.h"
 
-#include <cstring>
-
 namespace zav::terraces {
 
 using platform::FieldView;
-using platform::StorageClass;
 
 void KeptField::keep(const FieldView &field)
 {
@@ -18,22 +15,7 @@ void KeptField::keep(const FieldView &field)
 
 bool KeptField::holds(const FieldView &field) const
 {
-    if (field.storage != storage)
-        return false;
-    switch (storage) {
-    case StorageClass::Null:
-        return true;
-    case StorageClass::Integer:
-        return field.integer == integer;
-    case StorageClass::Real:
-        // Bit for bit: 0 and -0 are told apart, as two values stored differently.
-        return std::memcmp(&field.real, &real, sizeof real) == 0;
-    case StorageClass::Text:
-    case StorageClass::Blob:
-        break;
-    }
-    return std::size_t(field.bytes.size()) == bytes.size()
-        && (bytes.empty() || std::memcmp(field.bytes.data(), bytes.data(), bytes.size()) == 0);
+    return platform::storedAlike(view(), field);
 }
 
 FieldView KeptField::view() const

@@ -143,7 +143,7 @@ void keepAsWritten(KeptField &kept, const platform::FieldView &field)
     if (field.storage == platform::StorageClass::Blob && field.bytes.data() == nullptr) {
         kept.storage = platform::StorageClass::Null;
     } else if (field.storage == platform::StorageClass::Text
-        && std::any_of(field.bytes.begin(), field.bytes.end(), [](char c) { return c & 0x80; })) {
+        && !platform::isPlainAscii(field.bytes)) {
         const QByteArray text = QString::fromUtf8(field.bytes).toUtf8();
         kept.bytes.assign(text.constData(), std::size_t(text.size()));
     }
@@ -153,19 +153,16 @@ void keepAsWritten(KeptField &kept, const platform::FieldView &field)
 // digits of the value) read back; none when the value is not finite.
 std::optional<qint64> thousandthsOf(double share)
 {
-    // Away from a half, the nearest whole number of thousandths is the one the digits round to: the
-    // value's fifteen digits and the product are both far nearer to it than the gap of 1e-4 asked.
-    const double scaled = share * 1000.0;
-    if (std::isfinite(scaled) && std::fabs(scaled) < 1e9) {
-        const double fraction = std::fabs(scaled) - std::floor(std::fabs(scaled));
-        if (std::fabs(fraction - 0.5) > 1e-4)
-            return std::llround(scaled);
-    }
     static const vb::FormatPattern shareFormat(QStringLiteral("####0.0##"));
-    const vb::Formatted written = shareFormat.format(share);
-    if (!written.number)
+    std::optional<double> written;
+    vb::FormattedAscii ascii;
+    if (shareFormat.formatAscii(share, ascii))
+        written = ascii.number;
+    else
+        written = shareFormat.format(share).number;
+    if (!written)
         return std::nullopt;
-    return std::llround(*written.number * 1000.0);
+    return std::llround(*written * 1000.0);
 }
 
 struct Share

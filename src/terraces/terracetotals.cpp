@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -59,7 +58,7 @@ public:
         // A height is written back as its text: the same bytes, once they are well-formed UTF-8.
         const QByteArrayView height = m_read[F::H_PIANO].bytes;
         std::string &kept = m_written[F::H_PIANO - F::MQ];
-        if (std::all_of(height.begin(), height.end(), [](char c) { return uchar(c) < 0x80; }))
+        if (platform::isPlainAscii(height))
             kept.assign(height.data(), std::size_t(height.size()));
         else
             kept = QString::fromUtf8(height).toStdString();
@@ -171,7 +170,7 @@ public:
         const WrittenFields &values, qint64 rowid, const platform::RowView &row, int stored)
     {
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!sameValue(values[i], row.field(stored + int(i)))) {
+            if (!platform::storedAlike(values[i], row.field(stored + int(i)))) {
                 Room kept;
                 kept.rowid = rowid;
                 for (std::size_t k = 0; k < values.size(); ++k) {
@@ -250,7 +249,7 @@ private:
         for (std::size_t i = 0; i < kept.values.size(); ++i) {
             platform::FieldView value = kept.values[i];
             value.bytes = QByteArrayView(m_bytes.data() + kept.offsets[i], qsizetype(kept.sizes[i]));
-            if (!sameValue(value, row.field(stored + int(i))))
+            if (!platform::storedAlike(value, row.field(stored + int(i))))
                 return true;
         }
         return false;
@@ -315,28 +314,6 @@ private:
         }
         field.storage = StorageClass::Text;
         return field;
-    }
-
-    // Whether two values are stored alike: the same class, and the same number (to the bit) or bytes.
-    static bool sameValue(const platform::FieldView &a, const platform::FieldView &b)
-    {
-        using platform::StorageClass;
-        if (a.storage != b.storage)
-            return false;
-        switch (a.storage) {
-        case StorageClass::Null:
-            return true;
-        case StorageClass::Integer:
-            return a.integer == b.integer;
-        case StorageClass::Real:
-            return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
-        case StorageClass::Text:
-        case StorageClass::Blob:
-            return a.bytes.size() == b.bytes.size()
-                && (a.bytes.empty()
-                    || std::memcmp(a.bytes.data(), b.bytes.data(), std::size_t(a.bytes.size())) == 0);
-        }
-        return false;
     }
 
     std::vector<Room> m_rooms;

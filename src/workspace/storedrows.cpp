@@ -6,7 +6,6 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -34,7 +33,7 @@ bool sameValue(const QVariant &held, const FieldView &stored)
             return false;
         const QString &text = *static_cast<const QString *>(held.constData());
         // Text in plain ASCII reads the same in UTF-8 and in Latin-1: compared without a copy.
-        if (std::all_of(stored.bytes.begin(), stored.bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        if (platform::isPlainAscii(stored.bytes))
             return text == QLatin1StringView(stored.bytes.data(), stored.bytes.size());
         return text == QString::fromUtf8(stored.bytes);
     }
