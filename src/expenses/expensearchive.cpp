@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -38,8 +37,9 @@ namespace {
 
 // The longest file name the file systems we run on accept, in bytes.
 constexpr qsizetype MaxFileNameBytes = 255;
-// What the name of the archive built aside adds to the archive's.
-const QString AsideSuffix = QStringLiteral(".nuovo-XXXXXX");
+// The name a "Crea Tabella" run's own work folder in "ARCHIVI" starts with: the archive is built
+// there, under its own name, beside its journal.
+const QString WorkPrefix = QStringLiteral(".zav-spese-");
 
 /** A whole number from a stored value (a number, or text read as one), rounded; none otherwise. */
 std::optional<qint64> wholeNumber(const QVariant &value)
@@ -142,9 +142,8 @@ QString ExpenseArchive::nameProblem(const QString &name)
                               "punto (\".\") né contenere \"..\", \"/\", \"\\\" o \":\".")
             .arg(name);
     }
-    // The archive is built aside under a longer name, beside its journal: each must fit.
-    if ((name.toUpper() + ArchiveExtension + AsideSuffix + QStringLiteral("-journal")).toUtf8().size()
-        > MaxFileNameBytes)
+    // The archive is built beside its journal, whose name is longer: each must fit.
+    if ((name.toUpper() + ArchiveExtension + QStringLiteral("-journal")).toUtf8().size() > MaxFileNameBytes)
         return QStringLiteral("Il nome della tabella è troppo lungo per un nome di file: le sue lettere "
                               "accentate o i suoi simboli occupano più spazio. Scrivere un nome più corto.");
     return QString();
@@ -244,15 +243,26 @@ void ExpenseArchive::copyTemplate(const QString &path)
         throwWriteFailure(path, target);
 }
 
+void ExpenseArchive::removeStoppedRuns()
+{
+    platform::WorkFolder::removeStopped(archivesFolder(), WorkPrefix);
+}
+
 ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QString &projectArchive)
 {
-    // What a stopped run left beside the archive: the archive built aside and its journal.
-    platform::removeLeftovers(path, QStringLiteral("\\.nuovo-[A-Za-z0-9]{6}(-journal)?"));
     const QByteArray content = templateContent();
 
-    // The new archive is made whole beside the old one, under a name no form lists.
-    QTemporaryFile aside(path + AsideSuffix);
-    if (!aside.open() || aside.write(content) != content.size() || !aside.flush())
+    // The new archive is made whole in a folder of this run's own beside the old one, which no form
+    // lists and which goes with the run; one that a stopped run left goes now (see removeStoppedRuns).
+    const platform::WorkFolder work(QFileInfo(path).absolutePath(), WorkPrefix);
+    if (!work.isValid()) {
+        throw DbError(DbErrorCode::PathFileAccess,
+            QStringLiteral("Impossibile scrivere nella cartella \"%1\".")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    }
+    QFile aside(work.filePath(QFileInfo(path).fileName()));
+    if (!aside.open(QIODevice::WriteOnly | QIODevice::NewOnly) || aside.write(content) != content.size()
+        || !aside.flush())
         throwWriteFailure(path, aside);
     // It takes the permissions of the file it replaces, or a new file's.
     aside.setPermissions(QFileInfo::exists(path)

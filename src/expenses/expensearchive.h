@@ -132,9 +132,17 @@ public:
      * whole, replacing the file there. A failure leaves the file that was there as it was: no
      * template, a copy that cannot be written, a disk that fills up while filling. An archive at
      * `path` that another connection holds is left as it is (DbError PermissionDenied, "database
-     * is locked"). Temporary files that a stopped run left beside `path` are removed first.
+     * is locked"). The archive is built in a work folder of the run's own in the folder of `path`
+     * (a hidden ".zav-spese-…" held by a lock that ends with the run); what stopped runs left there
+     * is removed first (removeStoppedRuns()).
      */
     static FillOutcome create(const QString &path, const QString &projectArchive);
+    /**
+     * @brief Removes from "ARCHIVI" what "Crea Tabella" runs that were stopped (killed, a power
+     * cut) left: their work folders, recognised by their name and their lock, which no living
+     * run holds. The work of a run still going, here or in another instance, is left alone.
+     */
+    static void removeStoppedRuns();
 
     /**
      * @brief Appends one unit row per unit of the project: owner, building as text, stair, floor

@@ -298,6 +298,8 @@ QList<frm_ripart_spese::Binding> frm_ripart_spese::bindings() const
 
 void frm_ripart_spese::Form_Load()
 {
+    // What a "Crea Tabella" stopped half way left in "ARCHIVI" goes first.
+    ExpenseArchive::removeStoppedRuns();
     // Only the project's own archive opens by itself: the one named after it, or one named apart
     // for it; any other needs "Crea Tabella". Another project's archive is never opened.
     if (!VAR_GBL.progetto_corrente)

@@ -42,7 +42,8 @@ public:
     ~frm_ripart_spese() override;
 
     // --- Event handlers -----------------------------------------------------------------------
-    /** @brief Binds the archive named after the project, if there is one. */
+    /** @brief Removes what stopped "Crea Tabella" runs left (ExpenseArchive::removeStoppedRuns()),
+     * then binds the archive named after the project, if there is one. */
     void Form_Load();
     /** @brief "Crea Tabella": asks a name and makes that archive afresh from the project. */
     void Command1_Click();

@@ -4,6 +4,7 @@
 
 #include "expenses/frm_ripart_spese.h"
 #include "expensesfixture.h"
+#include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
@@ -45,7 +46,7 @@ struct FaultFile
 
 sqlite3_vfs *realVfs = nullptr;
 std::atomic<int> writesLeft { -1 }; // -1: no fault
-const char *faultMarker = ".nuovo-";
+const char *faultMarker = "/.zav-spese-";
 
 FaultFile *asFault(sqlite3_file *file)
 {
@@ -183,7 +184,22 @@ protected:
     QStringList leftovers() const
     {
         return QDir(folder.file(QStringLiteral("ARCHIVI")))
-            .entryList({ QStringLiteral("*.nuovo-*") }, QDir::Files | QDir::Hidden);
+            .entryList({ QStringLiteral("*.nuovo-*"), QStringLiteral(".zav-spese-*") },
+                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    /** A project of one building whose units are many, for a "Crea Tabella" that takes a while. */
+    void largeProject(int units)
+    {
+        buildings(1, { { 1, 1 } });
+        Database d = Database::open(project);
+        platform::Transaction transaction = d.transaction();
+        platform::Statement insert
+            = d.prepare(QStringLiteral("INSERT INTO CODIF_PIANI (NUM_PAL, SCALA, SIGLA, PROPRIETARIO, "
+                                       "INTERNO) VALUES (1, 'A', 'T', ?, ?)"));
+        for (int i = 1; i <= units; ++i)
+            insert.exec({ QStringLiteral("Condomino %1").arg(i), i });
+        transaction.commit();
     }
 };
 
@@ -334,21 +350,18 @@ TEST(CreaTabellaChild, MakesTheArchiveNamedByTheParent)
     std::fflush(stdout);
 }
 
+/** Every entry of a folder, hidden ones too. */
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 TEST_F(CreaTabellaFailure, KilledAtAnyMomentTheArchiveIsTheOldOneOrTheNewOneWhole)
 {
     // A project large enough for the work to take a while.
     constexpr int Units = 3000;
-    buildings(1, { { 1, 1 } });
-    {
-        Database d = Database::open(project);
-        platform::Transaction transaction = d.transaction();
-        platform::Statement insert
-            = d.prepare(QStringLiteral("INSERT INTO CODIF_PIANI (NUM_PAL, SCALA, SIGLA, PROPRIETARIO, "
-                                       "INTERNO) VALUES (1, 'A', 'T', ?, ?)"));
-        for (int i = 1; i <= Units; ++i)
-            insert.exec({ QStringLiteral("Condomino %1").arg(i), i });
-        transaction.commit();
-    }
+    largeProject(Units);
     // The old archive: made from a copy of the project of two units, with an amount typed.
     const QString small = folder.copyOf(QStringLiteral("ARCH_MIL.CLO"), QStringLiteral("PICCOLO.cdb"));
     {
@@ -417,6 +430,48 @@ TEST_F(CreaTabellaFailure, KilledAtAnyMomentTheArchiveIsTheOldOneOrTheNewOneWhol
     // What the killed runs left beside the archive goes at the next run.
     ExpenseArchive::create(target, project);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+}
+
+TEST_F(CreaTabellaFailure, WhatAKilledRunLeftGoesAtTheNextExpenseCommandUnlessItsRunGoesOn)
+{
+    largeProject(3000);
+    const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
+    const QStringList before = entriesOf(archivi);
+
+    // "Crea Tabella" killed as soon as it has begun writing beside the archive.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(ChildFolder), folder.path());
+    environment.insert(QLatin1String(ChildProject), project);
+    environment.insert(QLatin1String(ChildTarget), ExpenseArchive::pathFor(QStringLiteral("CONDO1")));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=CreaTabellaChild.MakesTheArchiveNamedByTheParent") });
+    QByteArray out;
+    while (!out.contains("pronto") && child.waitForReadyRead(10000))
+        out += child.readAllStandardOutput();
+    QElapsedTimer waited;
+    waited.start();
+    while (entriesOf(archivi) == before && waited.elapsed() < 20000)
+        QThread::usleep(200);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_NE(entriesOf(archivi), before);
+    ASSERT_FALSE(QFileInfo::exists(ExpenseArchive::pathFor(QStringLiteral("CONDO1"))));
+
+    // Another run still going, in this very program: its work is its own.
+    const platform::WorkFolder going(archivi, QStringLiteral(".zav-spese-"));
+    ASSERT_TRUE(going.isValid());
+    const QStringList goingEntries = entriesOf(archivi).filter(QFileInfo(going.path()).fileName());
+
+    // The next expense command, the expense form opened, removes what the killed run left.
+    ASSERT_NE(form(), nullptr);
+    QStringList expected = before + goingEntries;
+    expected.sort();
+    QStringList now = entriesOf(archivi);
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(QFileInfo(going.path()).isDir());
 }
 
 } // namespace

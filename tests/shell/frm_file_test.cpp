@@ -2,6 +2,7 @@
 // folder, with scripted answers to its questions.
 
 #include "shell/forms/frm_file.h"
+#include "shell/forms/frm_virgola.h"
 
 #include "controls/xpbutton.h"
 #include "engine/var_gbl.h"
@@ -16,6 +17,7 @@
 #include "shell/project/projectfiles.h"
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
+#include "support/killedchild.h"
 #include "support/scripteddialogs.h"
 #include "tables/fulldisk.h"
 
@@ -25,13 +27,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <functional>
@@ -1127,8 +1133,11 @@ TEST_F(FrmFile, AnUpgradeThatCannotAddAFieldIsNotCalledDoneAndApriRefusesTheArch
         = oldArchiveIn(archivi(), QStringLiteral("RIGIDO.CDB"), templateFile("ARCH_MIL.CLO"));
     {
         Database db = Database::open(archive);
+        QStringList fields;
+        for (const QString &field : db.fields(QStringLiteral("MILLESIMI")))
+            fields << field + QStringLiteral(" ANY");
         db.dropTable(QStringLiteral("MILLESIMI"));
-        db.exec(QStringLiteral("CREATE TABLE MILLESIMI (CONDOMINO TEXT) STRICT"));
+        db.exec(QStringLiteral("CREATE TABLE MILLESIMI (%1) STRICT").arg(fields.join(QStringLiteral(", "))));
     }
     activateAndSelect(QStringLiteral("RIGIDO.CDB"));
     form->Command3_Click();
@@ -1147,7 +1156,7 @@ TEST_F(FrmFile, AnUpgradeThatCannotAddAFieldIsNotCalledDoneAndApriRefusesTheArch
     form->Command1_Click(0);
     ASSERT_EQ(dialogs.shown().size(), 1);
     const QString refused = dialogs.shown().at(0).text;
-    EXPECT_TRUE(refused.contains(QStringLiteral("nella tabella MILLESIMI manca il campo PALAZ")))
+    EXPECT_TRUE(refused.contains(QStringLiteral("nella tabella MILLESIMI manca il campo RIGA")))
         << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("Il progetto non è stato aperto."))) << refused.toStdString();
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
@@ -1265,6 +1274,77 @@ TEST_F(FrmFile, ApriRefusesFilesThatAreNoProjectArchive)
         EXPECT_FALSE(VAR_GBL.progetto_corrente);
     }
     EXPECT_EQ(filesIn(archivi()), QStringList({ "ALTRO.CDB", "TESTO.CDB", "VUOTO.CDB" }));
+}
+
+// A file that Apri or Aggiorna refuses is checked before anything is added to it: it is left byte for
+// byte, even where the upgrade would add some of what it lacks.
+TEST_F(FrmFile, AFileRefusedByApriOrAggiornaIsLeftByteForByte)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path)> make;
+        QString said; // a line of the message
+    } cases[] = {
+        { "another program's database with a table of the project's name",
+            [](const QString &path) {
+                Database db = Database::create(path);
+                db.exec(QStringLiteral(
+                    "CREATE TABLE ANA_CONDO (NOME TEXT, INDIRIZZO TEXT, CITTA TEXT, NUM_PAL INTEGER)"));
+                db.insert(
+                    QStringLiteral("ANA_CONDO"), { { QStringLiteral("NOME"), QStringLiteral("Vigna") } });
+            },
+            QStringLiteral("- nella tabella ANA_CONDO manca il campo RISERVA1") },
+        { "an old archive that lacks a table",
+            [this](const QString &path) {
+                oldArchiveIn(
+                    QFileInfo(path).path(), QFileInfo(path).fileName(), templateFile("ARCH_MIL.CLO"));
+                Database::open(path).dropTable(QStringLiteral("CODIF_PIANI"));
+            },
+            QStringLiteral("- manca la tabella CODIF_PIANI") },
+        { "an old archive with a field of its own where the upgrade's would go",
+            [this](const QString &path) {
+                oldArchiveIn(
+                    QFileInfo(path).path(), QFileInfo(path).fileName(), templateFile("ARCH_MIL.CLO"));
+                Database::open(path).exec(QStringLiteral("ALTER TABLE ANA_CONDO ADD COLUMN MIO TEXT"));
+            },
+            QStringLiteral(
+                "- nella tabella ANA_CONDO il campo NOTE non è al suo posto (dovrebbe essere il 16°)") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        remember(folder.path());
+        const QString path = folder.filePath(QStringLiteral("ANAGRAFE.CDB"));
+        c.make(path);
+        const QByteArray before = bytesOf(path);
+
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("ANAGRAFE.CDB"));
+        form->Command1_Click(0);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        QString text = dialogs.shown().at(0).text;
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n")
+                .arg(path)))
+            << text.toStdString();
+        EXPECT_TRUE(text.split(u'\n').contains(c.said)) << text.toStdString();
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(filesIn(folder.path()), QStringList({ "ANAGRAFE.CDB" }));
+
+        dialogs.clear();
+        form->Command3_Click();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        text = dialogs.shown().at(0).text;
+        EXPECT_EQ(text,
+            QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n").arg(path)
+                + text.section(u'\n', 1, -2) + QStringLiteral("\nL'archivio non è stato aggiornato."));
+        EXPECT_TRUE(text.split(u'\n').contains(c.said)) << text.toStdString();
+        EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("Update Archivio"));
+        EXPECT_EQ(dialogs.shown().at(0).icon, MsgIcon::Critical);
+        EXPECT_EQ(bytesOf(path), before);
+    }
 }
 
 // --- Elimina -------------------------------------------------------------------------------
@@ -1438,7 +1518,9 @@ TEST_F(FrmFile, DuplicaCopiesTheArchiveUnderTheNameTyped)
     EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("!!! Zav - Duplica archivio - !!!"));
     EXPECT_EQ(dialogs.shown().at(0).defaultText, QStringLiteral("Nome File"));
     EXPECT_EQ(filesIn(archivi()), QStringList({ "AURORA.CDB", "AURORA.RTF", "Copia.cdb" }));
-    EXPECT_EQ(bytesOf(archivi() + QStringLiteral("/Copia.cdb")), bytesOf(source));
+    EXPECT_EQ(condominiumOf(archivi() + QStringLiteral("/Copia.cdb")), QStringLiteral("Aurora"));
+    EXPECT_EQ(
+        Database::open(archivi() + QStringLiteral("/Copia.cdb")).tables(), Database::open(source).tables());
     EXPECT_TRUE(listed().contains(QStringLiteral("Copia.cdb")));
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
 
@@ -1451,6 +1533,109 @@ TEST_F(FrmFile, DuplicaCopiesTheArchiveUnderTheNameTyped)
     form->Command1_Click(6);
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(filesIn(archivi()).size(), 3);
+}
+
+// --- Duplica of an archive a writer left mid-work ----------------------------------------------
+
+namespace {
+
+const char *WriterArchive = "ZAV_WRITER_ARCHIVE";
+const char *WriterMode = "ZAV_WRITER_MODE";
+
+/** The rows of the table RIGHE that start with `prefix`, or -1 when the archive cannot be read whole. */
+int rowsStartingWith(const QString &path, const QString &prefix)
+{
+    try {
+        Database db = Database::open(path);
+        if (db.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString() != u"ok")
+            return -1;
+        return db
+            .query(QStringLiteral("SELECT count(*) FROM RIGHE WHERE substr(A, 1, ?) = ?"),
+                { int(prefix.size()), prefix })
+            .value(0, 0)
+            .toInt();
+    } catch (const zav::platform::DbError &) {
+        return -1;
+    }
+}
+
+} // namespace
+
+// The child of the test below: another program writing the archive named by the parent, through
+// SQLite alone, stopped by a kill in the middle of its work.
+TEST(ArchiveWriterChild, ChangesTheArchiveNamedByTheParentUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty(WriterArchive))
+        GTEST_SKIP() << "run by FrmFile.DuplicaHoldsWhatTheArchiveHoldsForSQLite";
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable(WriterArchive)).constData(), &db,
+                  SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    const auto run = [db](const char *sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    };
+    if (qEnvironmentVariable(WriterMode) == u"wal") {
+        // A change committed into the write-ahead log, not yet into the archive's own file.
+        run("PRAGMA journal_mode = WAL");
+        run("UPDATE RIGHE SET A = 'nuovo' || substr(A, 8)");
+    } else {
+        // A change not committed, part of it spilled into the archive's file (a cache of a few pages),
+        // with the journal that undoes it beside it.
+        run("PRAGMA cache_size = 5");
+        run("BEGIN");
+        run("UPDATE RIGHE SET A = 'nuovo' || substr(A, 8)");
+    }
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST_F(FrmFile, DuplicaHoldsWhatTheArchiveHoldsForSQLite)
+{
+    const struct
+    {
+        const char *mode;
+        const char *left; // what the stopped writer left beside the archive
+        const char *committed; // what the archive holds for SQLite
+    } cases[] = {
+        { "journal", "-journal", "vecchio" },
+        { "wal", "-wal", "nuovo" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir folder;
+        remember(folder.path());
+        const QString source
+            = projectIn(folder.path(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
+        {
+            Database db = Database::open(source);
+            db.exec(QStringLiteral("CREATE TABLE RIGHE (A TEXT)"));
+            db.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                "1000) INSERT INTO RIGHE (A) SELECT 'vecchio' || printf('%.1000c', 'x') FROM n"));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(WriterArchive), source);
+        environment.insert(QLatin1String(WriterMode), QLatin1String(c.mode));
+        zav::test::runChildTest(
+            QStringLiteral("ArchiveWriterChild.ChangesTheArchiveNamedByTheParentUntilKilled"), environment,
+            0);
+        ASSERT_TRUE(QFileInfo::exists(source + QLatin1String(c.left)));
+
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("AURORA.CDB"));
+        dialogs.answerText(QStringLiteral("Copia"));
+        form->Command1_Click(6);
+        EXPECT_EQ(dialogs.messages(), QStringList());
+        const QString copy = folder.filePath(QStringLiteral("Copia.cdb"));
+        EXPECT_EQ(rowsStartingWith(copy, QString::fromUtf8(c.committed)), 1000);
+        EXPECT_EQ(condominiumOf(copy), QStringLiteral("Aurora"));
+        EXPECT_EQ(rowsStartingWith(source, QString::fromUtf8(c.committed)), 1000);
+        // Nothing of the work is left beside the copy.
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({ "AURORA.CDB", "Copia.cdb" }));
+    }
 }
 
 TEST_F(FrmFile, DuplicaRefusesATargetThatExistsTheSourceAndTheOpenProject)
@@ -1665,6 +1850,27 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
     EXPECT_EQ(headerShown, 0);
+
+    // Nor are its numbers rewritten under it by "Conversione Dati".
+    const auto firstCoefficient
+        = [&] { return Database::open(archive).table(QStringLiteral("TAB_COEF")).value(0, 1).toString(); };
+    const QString coefficient = firstCoefficient();
+    ASSERT_TRUE(coefficient.contains(u',')) << coefficient.toStdString();
+    dialogs.clear();
+    {
+        zav::shell::frm_virgola conversion;
+        conversion.Dir1->setPath(archivi());
+        const QList<QListWidgetItem *> found
+            = conversion.File1->findItems(QStringLiteral("VIALE.CDB"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        conversion.File1->setCurrentItem(found.first());
+        conversion.Command2_Click();
+        conversion.Option1->setChecked(true); // "Da Virgola a Punto"
+        conversion.Command1_Click();
+    }
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text, openElsewhere(archive, "L'archivio non viene convertito."));
+    EXPECT_EQ(firstCoefficient(), coefficient);
 
     // The other instance killed: the project is its no longer, and Elimina deletes it whole.
     holder.kill();

@@ -4,11 +4,16 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formbutton.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/decimalconversion.h"
+#include "shell/project/projectfiles.h"
+#include "shell/project/projectlock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zav::shell {
 
@@ -135,6 +142,16 @@ void frm_virgola::Command3_Click()
 void frm_virgola::converti_archivio()
 {
     const QString path = QDir(Dir1->Path()).filePath(Label1->text());
+    // A project open in another instance is not rewritten under it: that instance would read its
+    // numbers with the other separator. Held while the conversion runs.
+    std::unique_ptr<platform::ProcessLock> claimed;
+    if (QFileInfo(path).isFile() && projectfiles::isWritableFolder(QFileInfo(path).path())) {
+        claimed = projectlock::claim(path);
+        if (!claimed) {
+            archiveoperations::reportOpenElsewhere(path, QStringLiteral("L'archivio non viene convertito."));
+            return;
+        }
+    }
     const auto direction = Option1->isChecked() ? DecimalConversion::Direction::CommaToPoint
                                                 : DecimalConversion::Direction::PointToComma;
     const int steps = List1->count();

@@ -39,7 +39,8 @@ public:
     void Command1_Click();
     /** @brief "Esci". */
     void Command3_Click();
-    /** @brief The conversion of the archive named in Label1, in the folder shown. */
+    /** @brief The conversion of the archive named in Label1, in the folder shown; refused, said, when
+     * its project is open in another instance of the program. */
     void converti_archivio();
 
     platform::DriveListBox *Drive1 = nullptr;

@@ -16,4 +16,12 @@ QString upgradeFailures(const UpgradeOutcome &outcome);
  * form. An archive that cannot be read gives the reason. */
 QString layoutProblems(const QString &archive);
 
+/**
+ * @brief What the archive would still lack after the upgrade, read before anything is written: its
+ * departures from the format but the fields the upgrade appends, and each of those fields that the
+ * upgrade would not append at its place. Empty when the upgrade brings the archive to the format's
+ * form. An archive that cannot be read gives the reason.
+ */
+QString problemsBeforeUpgrade(const QString &archive);
+
 } // namespace zav::shell::archiveoperations

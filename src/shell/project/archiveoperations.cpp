@@ -7,6 +7,7 @@
 #include "expenses/expensesforms.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/failuretexts.h"
 #include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/steps.h"
@@ -21,11 +22,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zav::shell::archiveoperations {
 
@@ -41,6 +48,37 @@ using projectfiles::ProjectFile;
 const QString TitleCopia = QStringLiteral("!!! Zav - Copia archivio - !!!");
 const QString TitleDuplica = QStringLiteral("!!! Zav - Duplica archivio - !!!");
 const QString TitleCartella = QStringLiteral("Scelta cartella nuovo progetto");
+
+/** The name a Duplica's own work folder in the project folder starts with. */
+const QString DuplicaWorkPrefix = QStringLiteral(".zav-duplica-");
+
+/** Syncs a file, or a folder so that its new names last; the system's error, or 0. */
+int syncFile(const QString &path, bool folder)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+/** Gives a file the name `target` unless a file has it already (EEXIST); the system's error, or 0. */
+int moveWithoutReplacing(const QString &file, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(file);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename so: a second link, made only where no file is.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
 
 bool isOpenProjectFile(const QString &path)
 {
@@ -210,13 +248,22 @@ bool openProject(const QString &folder, const QString &fileName)
         return false;
     }
 
-    // Brought up to the current format, then checked against it.
-    const UpgradeOutcome upgraded = upgradeArchive(archive);
+    // Checked against the current format before anything is written, so that an archive refused is
+    // left as it was; then brought up to it, wholly or not at all.
+    const auto refuse = [&](const QString &problems) {
+        return QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n%2\n%3")
+            .arg(QDir::toNativeSeparators(archive), problems, notOpened);
+    };
+    const QString departures = problemsBeforeUpgrade(archive);
+    if (!departures.isEmpty()) {
+        dialogs().msgBox(
+            refuse(departures), MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    const UpgradeOutcome upgraded = upgradeArchive(archive, UpgradeMode::WholeOrNothing);
     const QString problems = layoutProblems(archive);
     if (!problems.isEmpty()) {
-        QString text
-            = QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n%2\n%3")
-                  .arg(QDir::toNativeSeparators(archive), problems, notOpened);
+        QString text = refuse(problems);
         if (!upgraded.failures.isEmpty())
             text += QStringLiteral("\nL'aggiornamento dell'archivio non è riuscito:\n")
                 + upgradeFailures(upgraded);
@@ -247,7 +294,9 @@ bool openProject(const QString &folder, const QString &fileName)
     // Its own calculation report, never a namesake's; where none is there, the name it is made under.
     const QString report = projectfiles::companionPath(folder, fileName, ProjectFile::Report);
 
-    offerConversion(archive);
+    // Its numbers are not rewritten under another instance that has it open.
+    if (const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive))
+        offerConversion(archive);
     if (!projectfiles::rememberFolder(folder))
         qWarning("The project folder could not be remembered in zav.cfg");
     setOpenProject(archive, name, *terraceArchive, report);
@@ -355,12 +404,41 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
     }
 
     const QString target = projectfiles::joinPath(folder, targetName);
-    QString failed;
-    const FileOutcome outcome = projectfiles::copyAll({ { source, target } }, {}, &failed);
-    if (outcome != FileOutcome::Done) {
-        reportFileFailure(outcome, failed);
+    const QString notMade = QStringLiteral("L'archivio non è stato duplicato.");
+    const auto fail = [&](const QString &why) {
+        dialogs().msgBox(QStringLiteral("Impossibile duplicare l'archivio \"%1\" in \"%2\":\n%3")
+                             .arg(QDir::toNativeSeparators(source), targetName, why),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return std::nullopt;
+    };
+    // The copy is what SQLite reads from the archive, as last committed: the file's bytes may be
+    // half a write of another program, or need the journal or the log beside them. It is made in a
+    // folder of its own beside the target (what a stopped Duplica left there goes at the next one)
+    // and takes its name only when whole and on the disk.
+    const platform::WorkFolder work(folder, DuplicaWorkPrefix);
+    if (!work.isValid()) {
+        reportNotWritable(folder, notMade);
         return std::nullopt;
     }
+    const QString built = work.filePath(targetName);
+    try {
+        platform::Database::open(source).copyTo(built);
+    } catch (const platform::DbError &error) {
+        if (error.code() == platform::DbErrorCode::DiskFull)
+            return fail(platform::diskFullText(QStringLiteral("nessuna copia è stata scritta")));
+        return fail(engine::databaseFailureText(error) + u'\n' + notMade);
+    }
+    if (const int error = syncFile(built, false))
+        return fail(platform::systemFailureText(error) + u'\n' + notMade);
+    // A file of that name made meanwhile by someone else is not replaced.
+    if (const int error = moveWithoutReplacing(built, target)) {
+        if (error != EEXIST)
+            return fail(platform::systemFailureText(error) + u'\n' + notMade);
+        dialogs().msgBox(QStringLiteral("File già esistente."), MsgButtons::Ok, MsgIcon::Critical,
+            engine::MessageTitle::Warning);
+        return std::nullopt;
+    }
+    syncFile(folder, true);
     return target;
 }
 

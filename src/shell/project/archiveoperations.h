@@ -41,12 +41,13 @@ void setOpenProject(
 std::optional<CreatedProject> createProject(const QString &shownFolder, const QString &typedName);
 
 /**
- * @brief Opens the archive `fileName` of `folder`: upgrades it silently, checks it against the
- * archive format, finds or makes its terrace archive, remembers the folder and makes it the open
- * project. Refused, with the reason said in Italian, and nothing opened: a file that is not a
- * project archive, a folder or an archive that cannot be written, an archive that departs from
- * the format (the message names what is missing), a terrace archive that cannot be made. Returns
- * whether the project was opened.
+ * @brief Opens the archive `fileName` of `folder`: checks it against the archive format as the
+ * upgrade would leave it, upgrades it silently (every field or none), finds or makes its terrace
+ * archive, remembers the folder and makes it the open project. Refused, with the reason said in
+ * Italian, and nothing opened: a file that is not a project archive, a folder or an archive that
+ * cannot be written, an archive that departs from the format (the message names what is missing;
+ * the archive is left byte for byte), a terrace archive that cannot be made. Returns whether the
+ * project was opened.
  */
 bool openProject(const QString &folder, const QString &fileName);
 
@@ -59,9 +60,11 @@ bool deleteProject(const QString &folder, const QString &fileName);
 
 /**
  * @brief Copies the archive `fileName` of `folder` into the same folder under a name asked for,
- * with ".cdb". Refuses a name that cannot name a project, a name that exists (without regard to
- * case, so never the source itself nor the open project) and a folder that cannot be written.
- * Returns the new archive's path, or no value.
+ * with ".cdb". The copy is taken through SQLite, as last committed, and built aside: it takes its
+ * name only when whole, and never replaces a file. Refuses a name that cannot name a project, a
+ * name that exists (without regard to case, so never the source itself nor the open project) and a
+ * folder that cannot be written; an archive that cannot be read whole is said and copied not at
+ * all. Returns the new archive's path, or no value.
  */
 std::optional<QString> duplicateArchive(const QString &folder, const QString &fileName);
 

@@ -59,7 +59,15 @@ void addIndexes(platform::Database &db)
 
 } // namespace
 
-UpgradeOutcome upgradeArchive(const QString &path)
+QList<AppendedField> appendedFields()
+{
+    QList<AppendedField> fields;
+    for (const NewField &item : newFields())
+        fields.append({ item.table, item.field.name });
+    return fields;
+}
+
+UpgradeOutcome upgradeArchive(const QString &path, UpgradeMode mode)
 {
     UpgradeOutcome outcome;
     std::optional<platform::Database> db;
@@ -94,6 +102,13 @@ UpgradeOutcome upgradeArchive(const QString &path)
                 failures << name + QStringLiteral(": ") + QString::fromUtf8(error.what());
                 outcome.failures.append({ item.table, item.field.name, QString::fromUtf8(error.what()) });
             }
+        }
+        if (mode == UpgradeMode::WholeOrNothing && !outcome.failures.isEmpty()) {
+            transaction.rollback();
+            outcome.added.clear();
+            outcome.status = UpgradeOutcome::Status::NotUpgraded;
+            outcome.error = failures.join(u'\n');
+            return outcome;
         }
         transaction.commit();
         // After the fields, each index a statement of its own: whatever becomes of it, the fields

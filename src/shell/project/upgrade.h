@@ -34,6 +34,22 @@ struct UpgradeOutcome
     bool succeeded() const { return status == Status::Upgraded; }
 };
 
+/** @brief A field the upgrade appends to a table. */
+struct AppendedField
+{
+    QString table;
+    QString field;
+};
+
+/** @brief The fields the upgrade appends when missing, in the order it appends them. */
+QList<AppendedField> appendedFields();
+
+/** @brief Whether an upgrade keeps the fields it could add when another cannot be added. */
+enum class UpgradeMode {
+    KeepWhatWasAdded, ///< each field a step of its own
+    WholeOrNothing, ///< a field that cannot be added leaves the archive as it was
+};
+
 /**
  * @brief Brings a project archive made from an older template up to the current fields.
  *
@@ -41,11 +57,11 @@ struct UpgradeOutcome
  * `ANA_CONDO`, and `RIGA` (double) to `TEMPORANEO`, `TEMPORANEO2`, `MIL_RISC`, `MIL_PORTIERATO`,
  * `MILLESIMI` and `TEMP_VARIE`, in this order. A field already there (in any case) is left alone
  * and a table that is missing gets nothing. A field that cannot be added is skipped and the
- * others still are; the outcome then says so. The fields are one transaction, so nothing is
- * added when it cannot be committed. Then adds the indexes of the format that the archive lacks
- * (projectlayout::indexes()), silently: one that cannot be made is skipped and said nowhere. Shows
- * no message.
+ * others still are (WholeOrNothing: none is), the outcome then says so. The fields are one
+ * transaction, so nothing is added when it cannot be committed. Then adds the indexes of the format that the
+ * archive lacks (projectlayout::indexes()), silently: one that cannot be made is skipped and said nowhere.
+ * Shows no message.
  */
-UpgradeOutcome upgradeArchive(const QString &path);
+UpgradeOutcome upgradeArchive(const QString &path, UpgradeMode mode = UpgradeMode::KeepWhatWasAdded);
 
 } // namespace zav::shell
