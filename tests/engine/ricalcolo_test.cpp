@@ -667,11 +667,14 @@ TEST(Recalculation, UnitsWithOneKeyShareTheirRooms)
 
 // --- Stops ---------------------------------------------------------------------------------------
 
-// The second unit stops the run: the first unit's totals stay stored, the second is untouched, and
-// neither the closing message nor the offer follows.
+// The second unit stops the run: nothing is kept, the first unit's totals and rooms included, the
+// message says so, and neither the closing message nor the offer follows.
 TEST(Recalculation, StopsAtAnIncompleteUnit)
 {
     const vb::DecimalSeparatorScope separator(u',');
+    const QString nothingChanged = QStringLiteral(
+        "\nNessun dato è stato modificato: completare i dati dell'unità indicata e ripetere il Ricalcolo "
+        "Globale.");
     const struct
     {
         const char *name;
@@ -698,7 +701,7 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
         p.header(false, false, false);
         const qint64 first = p.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 1, 3.0);
         const qint64 second = p.unit(QStringLiteral("Neri"), 1, QStringLiteral("B"), c.interno, c.hpiano);
-        p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
+        const qint64 firstRoom = p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
             { { "ESPRESSIONE", "2*3" }, { "H_PIANO", "3" } });
         const qint64 room = c.withRooms ? p.room(QStringLiteral("Neri"), QStringLiteral("1"),
                                 QStringLiteral("B"), c.interno, { { "ESPRESSIONE", "5" }, { "MQ", "1,0" } })
@@ -711,15 +714,16 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
         VAR_GBL.ricalcolo_globale();
         zav::platform::setProgress(nullptr);
 
-        EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, c.message }));
+        EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, c.message + nothingChanged }));
         ASSERT_EQ(dialogs.shown().size(), 2);
         EXPECT_EQ(dialogs.shown().at(1).title, kAttention);
         EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
         EXPECT_EQ(dialogs.shown().at(1).buttons, MsgButtons::Ok);
 
         const QString codif = QStringLiteral("CODIF_PIANI");
-        EXPECT_EQ(p.value(codif, first, "TOT_SUP"), QVariant(6.0));
-        EXPECT_EQ(p.value(codif, first, "TOT_VOL"), QVariant(18.0));
+        EXPECT_EQ(p.value(codif, first, "TOT_SUP"), QVariant());
+        EXPECT_EQ(p.value(codif, first, "TOT_VOL"), QVariant());
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), firstRoom, "MQ"), QVariant());
         EXPECT_EQ(p.value(codif, second, "TOT_SUP"), QVariant());
         if (c.withRooms) {
             EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "MQ"), QVariant(QStringLiteral("1,0")));
@@ -730,7 +734,8 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
     }
 }
 
-// Without the project record the run stops at the first room, whose changes are dropped.
+// Without the project record the run stops at the first room, whose changes are dropped, and says
+// that nothing was changed.
 TEST(Recalculation, StopsWithoutTheProjectRecord)
 {
     const vb::DecimalSeparatorScope separator(u',');
@@ -744,7 +749,9 @@ TEST(Recalculation, StopsWithoutTheProjectRecord)
 
     EXPECT_EQ(dialogs.messages(),
         (QStringList {
-            kQuestion, QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire") }));
+            kQuestion, QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire\nNessun dato "
+                                      "è stato modificato: inserire i dati del progetto e la composizione "
+                                      "delle palazzine, poi ripetere il Ricalcolo Globale.") }));
     EXPECT_EQ(dialogs.shown().at(1).title, kAttention);
     EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
     EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "MQ"), QVariant(QStringLiteral("1,0")));
