@@ -372,8 +372,8 @@ void GlobalRecalculation::run()
     if (!leftOut.isEmpty())
         closing += QStringLiteral(
             ", ma questi vani sono rimasti senza un valore:\n- %1\n"
-            "Correggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi ripetere il "
-            "Ricalcolo Globale.")
+            "Correggere le espressioni, i coefficienti e le altezze indicati nella finestra dell'unità, poi "
+            "ripetere il Ricalcolo Globale.")
                        .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- ")));
     platform::dialogs().msgBox(closing, MsgButtons::Ok,
         leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MessageTitle::ZavInformation);
@@ -477,7 +477,7 @@ QString GlobalRecalculation::describe(const LeftOut &room)
     platform::Recordset stored;
     try {
         stored = m_db->prepare(QStringLiteral("SELECT DESCRIZIONE, COEF1, COEF2, COEF3, COEF4, COEF5, COEF6, "
-                                              "COEF7, COEF8 FROM ESPRESSIONI WHERE rowid = ?"))
+                                              "COEF7, COEF8, H_PIANO FROM ESPRESSIONI WHERE rowid = ?"))
                      .read({ room.rowid });
     } catch (const std::exception &) {
         stored = platform::Recordset();
@@ -486,7 +486,7 @@ QString GlobalRecalculation::describe(const LeftOut &room)
         return stored.isEmpty() || position >= stored.fieldCount() ? QVariant() : stored.value(0, position);
     };
     LeftOutRoom named { unit.owner, unit.building, unit.stair, unit.interno, room.ordinal, field(0),
-        room.missing, room.coefficients, {} };
+        room.missing, room.coefficients, {}, field(9) };
     for (int k = 1; k <= 8; ++k)
         named.coefficientValues[std::size_t(k - 1)] = field(k);
     return named.describe();
