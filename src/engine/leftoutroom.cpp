@@ -40,6 +40,13 @@ QString LeftOutRoom::describe() const
         why << QStringLiteral("senza superficie convenzionale (%1 non è un numero %2)")
                    .arg(coefficient, RoomLimits::bounds(RoomLimits::Kind::Coefficient));
     }
+    if (missing & Recalculation::NoVolume) {
+        const QString text = V::text(height);
+        why << QStringLiteral("senza volume (%1 non è un'altezza %2)")
+                   .arg(hasHiddenCharacters(text) ? QStringLiteral("l'altezza")
+                                                  : QStringLiteral("l'altezza \"%1\"").arg(text),
+                       RoomLimits::bounds(RoomLimits::Kind::Height));
+    }
     if (missing & Recalculation::NoWeighted)
         why << QStringLiteral("senza superficie convenzionale (il prodotto non è un numero finito)");
     if (missing & Recalculation::NoRadiant)

@@ -27,6 +27,8 @@ struct LeftOutRoom
     bool coefficients = false;
     /** COEF1 to COEF8 as stored: the first unusable one is named. */
     std::array<QVariant, 8> coefficientValues;
+    /** H_PIANO as stored: named when it is no height a room has (Recalculation::NoVolume). */
+    QVariant height;
 
     /**
      * @brief The room in words: "Rossi Pal. 1 Scala A Int. 4, vano 2 "Cucina": senza superficie

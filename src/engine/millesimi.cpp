@@ -59,6 +59,14 @@ Millesimi::Millesimi(Database &db)
 Millesimi::Outcome Millesimi::run()
 {
     readInputs();
+    // A building count no project has (0, below 0, beyond the most, not a whole number: written by
+    // another program) is refused before anything is written. An empty one (the buildings not yet
+    // composed) is no count: the buildings are those of COMPOS_PAL.
+    if (!V::isEmpty(m_buildingCount)) {
+        const std::optional<qint64> count = V::wholeNumber(m_buildingCount);
+        if (!count || *count < 1 || *count > MaxBuildings)
+            return Outcome::RefusedBuildingCount;
+    }
     clearTables();
 
     if (!generalTable())
@@ -81,6 +89,7 @@ void Millesimi::readInputs()
     // The project record: its first row; a project without one reads as all fields empty.
     const Recordset ana = m_db.table(archive::ANA_CONDO);
     if (!ana.isEmpty()) {
+        m_buildingCount = valueAt(ana, 0, fieldAt(ana, QStringLiteral("NUM_PAL")));
         m_checkSup = valueAt(ana, 0, fieldAt(ana, QStringLiteral("CHECK_SUP")));
         m_riscVol = valueAt(ana, 0, fieldAt(ana, QStringLiteral("RISC_VOL")));
         m_riscRad = valueAt(ana, 0, fieldAt(ana, QStringLiteral("RISC_RAD")));
@@ -343,6 +352,7 @@ void VarGbl::calcolo_millesimi()
 
     Millesimi::Outcome outcome = Millesimi::Outcome::Completed;
     QString stopOwner;
+    QVariant buildingCount;
     QString failure;
     try {
         Database db = Database::open(*progetto_corrente);
@@ -351,10 +361,12 @@ void VarGbl::calcolo_millesimi()
         platform::Transaction transaction = db.transaction();
         Millesimi calculation(db);
         outcome = calculation.run();
-        if (outcome == Millesimi::Outcome::StoppedFloorHeight) {
+        if (outcome == Millesimi::Outcome::StoppedFloorHeight
+            || outcome == Millesimi::Outcome::RefusedBuildingCount) {
             // A stop leaves every table as it was before the calculation.
             transaction.rollback();
             stopOwner = calculation.stopOwner();
+            buildingCount = calculation.buildingCount();
         } else {
             transaction.commit();
         }
@@ -375,6 +387,16 @@ void VarGbl::calcolo_millesimi()
         platform::dialogs().msgBox(QStringLiteral("E' stata trovata l'altezza di piano vuota del condomino ")
                 + stopOwner + QStringLiteral(". Controllare e ripetere l'operazione"),
             platform::MsgButtons::Ok, platform::MsgIcon::Information, MessageTitle::ZavWarning);
+        break;
+    case Millesimi::Outcome::RefusedBuildingCount:
+        platform::dialogs().msgBox(
+            QStringLiteral("I dati del progetto indicano \"%1\" palazzine, ma un progetto ne ha da 1 a %2. "
+                           "Calcolo Millesimi non effettuato: nessun dato è stato modificato. Correggere il "
+                           "numero delle palazzine in \"Composizione palazzine\" (aggiungendo o eliminando "
+                           "una palazzina il numero viene riscritto) e ripetere il Calcolo Millesimi.")
+                .arg(V::text(buildingCount))
+                .arg(Millesimi::MaxBuildings),
+            platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, MessageTitle::ZavWarning);
         break;
     case Millesimi::Outcome::StoppedZeroSum:
         break;

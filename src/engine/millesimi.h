@@ -33,8 +33,14 @@ public:
     enum class Outcome {
         Completed, ///< every table rebuilt
         StoppedFloorHeight, ///< a unit without floor height: see stopOwner(); roll back
-        StoppedZeroSum ///< no unit got any thousandths: only the general table is written
+        StoppedZeroSum, ///< no unit got any thousandths: only the general table is written
+        /** The project record's building count is none a project has (see buildingCount()): refused
+         * before anything is written. */
+        RefusedBuildingCount
     };
+
+    /** @brief The most buildings a project has ("Composizione palazzine" creates no more). */
+    static constexpr qint64 MaxBuildings = 999;
 
     explicit Millesimi(platform::Database &db);
 
@@ -43,6 +49,8 @@ public:
     Outcome run();
     /** @brief Owner of the unit whose empty floor height stopped the run. */
     const QString &stopOwner() const { return m_stopOwner; }
+    /** @brief The project record's building count (`ANA_CONDO.NUM_PAL`) as stored. */
+    const QVariant &buildingCount() const { return m_buildingCount; }
 
 private:
     /** @brief A unit of `CODIF_PIANI`: its key and position as stored, its amounts as numbers. */
@@ -142,6 +150,7 @@ private:
     QVariant m_checkSup, m_riscVol, m_riscRad, m_porterFlag, m_risc50;
 
     QString m_stopOwner;
+    QVariant m_buildingCount;
     QString m_runningSum; ///< general running sum as formatted text; empty = the number 0
 
     QVector<Row> m_generale;

@@ -118,6 +118,18 @@ bool RoomField::isEmpty() const
     return true;
 }
 
+bool RoomField::isBlank() const
+{
+    switch (m_kind) {
+    case Kind::Utf8:
+        return QString::fromUtf8(m_utf8).trimmed().isEmpty();
+    case Kind::Text:
+        return m_text.trimmed().isEmpty();
+    default:
+        return isEmpty();
+    }
+}
+
 Num RoomField::number() const
 {
     if (m_read)
@@ -257,17 +269,26 @@ void Recalculation::computeRoom(RecalculationRoom &room, const Reading &reading)
     }
     m_found.weighted = room.totCoef.number();
 
-    // The height in force: the room's own when it reads as a number, otherwise the one carried over.
-    // A height of 0 makes it 1, for this room and the ones after it, and is then not written.
-    if (const Num height = room.hPiano.number())
+    // The height in force: the room's own, otherwise (none, or blanks) the one carried over. A
+    // height no room has (below 0, beyond the bound, not a number: written by another program) is
+    // not used: the room is left without a volume, its height as stored, and the height in force
+    // stays as it was. A height of 0 makes it 1, for this room and the ones after it, and is then
+    // not written.
+    m_found.volume.reset();
+    if (const Num height = room.hPiano.number();
+        height && RoomLimits::admits(RoomLimits::Kind::Height, *height)) {
         m_height = *height;
+    } else if (height || !room.hPiano.isBlank()) {
+        m_found.missing |= NoVolume;
+        room.totVol = RoomField::written(QString(), std::nullopt);
+        return;
+    }
     if (m_height == 0.0)
         m_height = 1.0;
     else
         room.hPiano = writtenHeight();
 
     // A room without a weighted surface keeps its stored volume.
-    m_found.volume.reset();
     if (m_found.weighted) {
         room.totVol = formatted(*m_found.weighted * m_height, m_surfacePattern);
         m_found.volume = room.totVol.number();

@@ -57,6 +57,8 @@ public:
     QVariant value() const;
     /** @brief Null, or a text that is empty. */
     bool isEmpty() const;
+    /** @brief Null, or a text of blanks only (spaces, tabs): as a cleared cell. */
+    bool isBlank() const;
     /** @brief The value read as a number with the number rules in force; empty when it is none. */
     Num number() const;
 
@@ -160,6 +162,7 @@ public:
         NoRadiant = 2, ///< likewise the radiant expression
         NoWindow = 4, ///< likewise the window's expression
         NoWeighted = 8, ///< the product of surface and coefficients is not a finite number
+        NoVolume = 16, ///< the room's own height is no height a room has (RoomLimits)
     };
 
     /** @brief What computeRoom() found for a room, as written, read as numbers; empty for none. */
@@ -167,7 +170,11 @@ public:
     {
         Num surface; ///< MQ
         Num weighted; ///< TOT_COEF
-        Num volume; ///< TOT_VOL, when the room has a weighted surface (else its volume stays as stored)
+        /**
+         * TOT_VOL, when the room has a weighted surface and a height (without a weighted surface its
+         * volume stays as stored; without a height it has none)
+         */
+        Num volume;
         /**
          * The Missing values the room was left without; with unreadable coefficients (the room's
          * own flag) it is what the room lacks.

@@ -1,6 +1,7 @@
 // The global recalculation: every room of every unit recomputed (Recalculation does the arithmetic)
 // and every unit's totals stored, in one transaction over one connection, with its question, its
-// progress window and its messages. A write that fails ends the run and rolls every write back.
+// progress window and its messages. A write that fails, or a stop at incomplete data, ends the run
+// and rolls every write back.
 
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
@@ -57,6 +58,12 @@ constexpr int RISC_VOL = 10;
 constexpr int RISC_RAD = 11;
 constexpr int RISC_50 = 16;
 } // namespace projectField
+
+// What to do after a stop at a unit's incomplete data.
+QString completeTheUnit()
+{
+    return QStringLiteral("completare i dati dell'unità indicata e ripetere il Ricalcolo Globale.");
+}
 
 // --- The run -----------------------------------------------------------------------------------
 
@@ -137,14 +144,14 @@ private:
     enum class Outcome { Continue, Stopped, Failed };
 
     bool open();
-    void close();
+    void close(bool keep);
     QVariantList unitKey(const Unit &unit) const;
     Outcome recalculateUnit(std::size_t unitIndex, Recalculation &calculation);
     QStringList leftOutLines();
     QString describe(const LeftOut &room);
     void storeRooms();
     void advanceProgress();
-    void stop(const QString &message);
+    void stop(const QString &message, const QString &whatToDo);
     void writeFailed(const QString &failure);
     void fail();
 
@@ -238,21 +245,23 @@ QVariantList GlobalRecalculation::unitKey(const Unit &unit) const
     return key;
 }
 
-// Closing the connection commits what was stored, unless a write failed: then the transaction is
-// rolled back and the archive holds none of the run's writes. A commit that fails keeps none either.
-void GlobalRecalculation::close()
+// Closing the connection commits what was stored when the run is to be kept and no write failed;
+// otherwise the transaction is rolled back and the archive holds none of the run's writes. A commit
+// that fails keeps none either.
+void GlobalRecalculation::close(bool keep)
 {
-    if (m_db && m_transaction && !m_writeFailure)
+    if (m_db && m_transaction && keep && !m_writeFailure)
         storeRooms();
     m_storeRoom.reset();
     m_storeUnit.reset();
-    if (m_db && m_transaction && !m_writeFailure) {
+    if (m_db && m_transaction && keep && !m_writeFailure) {
         try {
             m_transaction->commit();
         } catch (const std::exception &error) {
             writeFailed(failureOf(error));
         }
     }
+    // A transaction not committed is rolled back as it goes.
     m_transaction.reset();
     m_db.reset();
 }
@@ -263,13 +272,15 @@ void GlobalRecalculation::writeFailed(const QString &failure)
         m_writeFailure = failure;
 }
 
-void GlobalRecalculation::stop(const QString &message)
+// Incomplete data stops the run: nothing of it is kept, and the message says so and what to do.
+void GlobalRecalculation::stop(const QString &message, const QString &whatToDo)
 {
-    close();
+    close(false);
     // The run is over: the bar stands full, and goes before the closing messages.
     m_progress.setValue(m_progress.maximum());
     m_progress.close();
-    platform::dialogs().msgBox(message, MsgButtons::Ok, MsgIcon::Information, MessageTitle::ZavWarning);
+    platform::dialogs().msgBox(message + QStringLiteral("\nNessun dato è stato modificato: ") + whatToDo,
+        MsgButtons::Ok, MsgIcon::Information, MessageTitle::ZavWarning);
     if (m_writeFailure)
         platform::dialogs().msgBox(
             writeFailedText(*m_writeFailure), MsgButtons::Ok, MsgIcon::Critical, MessageTitle::ZavWarning);
@@ -279,7 +290,7 @@ void GlobalRecalculation::stop(const QString &message)
 // A write failed: the run ends at once, with every write rolled back, and says why.
 void GlobalRecalculation::fail()
 {
-    close();
+    close(false);
     m_progress.setValue(m_progress.maximum());
     m_progress.setCountersVisible(false);
     m_progress.close();
@@ -331,11 +342,11 @@ void GlobalRecalculation::run()
     m_progress.setTask(QStringLiteral("Ricalcolo Globale Sup. Coeff e Vol."));
     m_progress.show();
 
-    // The height in force is shared: it runs on from the last operation and is left to the next.
+    // The height in force is shared: it runs on from the last operation and is left to the next by
+    // a run that is kept; a run that keeps nothing leaves it as it found it.
     Recalculation calculation(*this, m_heating, m_state.altezza_piano);
     for (std::size_t unit = 0; unit < m_units.size(); ++unit) {
         const Outcome outcome = recalculateUnit(unit, calculation);
-        m_state.altezza_piano = calculation.heightInForce();
         if (outcome == Outcome::Stopped)
             return;
         if (outcome == Outcome::Failed) {
@@ -346,11 +357,12 @@ void GlobalRecalculation::run()
     }
 
     const QStringList leftOut = leftOutLines();
-    close();
+    close(true);
     if (m_writeFailure) {
         fail();
         return;
     }
+    m_state.altezza_piano = calculation.heightInForce();
     // The run is over: the bar stands full, then goes before the closing message, which names the
     // rooms it left without a value.
     m_progress.setValue(m_progress.maximum());
@@ -360,8 +372,8 @@ void GlobalRecalculation::run()
     if (!leftOut.isEmpty())
         closing += QStringLiteral(
             ", ma questi vani sono rimasti senza un valore:\n- %1\n"
-            "Correggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi ripetere il "
-            "Ricalcolo Globale.")
+            "Correggere le espressioni, i coefficienti e le altezze indicati nella finestra dell'unità, poi "
+            "ripetere il Ricalcolo Globale.")
                        .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- ")));
     platform::dialogs().msgBox(closing, MsgButtons::Ok,
         leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MessageTitle::ZavInformation);
@@ -391,8 +403,9 @@ GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
     const Unit &unit = m_units[unitIndex];
     if (unit.heightEmpty) {
         stop(QStringLiteral("I dati del condomino ") + V::text(unit.owner) + QStringLiteral(" Pal.: ")
-            + V::text(unit.building) + QStringLiteral(" Scala: ") + V::text(unit.stair)
-            + QStringLiteral(" risultano incompleti. Impossibile continuare."));
+                + V::text(unit.building) + QStringLiteral(" Scala: ") + V::text(unit.stair)
+                + QStringLiteral(" risultano incompleti. Impossibile continuare."),
+            completeTheUnit());
         return Outcome::Stopped;
     }
 
@@ -402,9 +415,10 @@ GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
         room = m_rooms.firstRoom(unitKey(unit));
     if (room == RoomTable::none) {
         stop(QStringLiteral("In inserimento Espr./Coeff./Vol. i dati del condomino ") + V::text(unit.owner)
-            + QStringLiteral(" Pal.: ") + V::text(unit.building) + QStringLiteral(" Scala: ")
-            + V::text(unit.stair) + QStringLiteral(" Interno: ") + V::text(unit.interno)
-            + QStringLiteral(" risultano incompleti. Impossibile continuare."));
+                + QStringLiteral(" Pal.: ") + V::text(unit.building) + QStringLiteral(" Scala: ")
+                + V::text(unit.stair) + QStringLiteral(" Interno: ") + V::text(unit.interno)
+                + QStringLiteral(" risultano incompleti. Impossibile continuare."),
+            completeTheUnit());
         return Outcome::Stopped;
     }
 
@@ -421,7 +435,9 @@ GlobalRecalculation::Outcome GlobalRecalculation::recalculateUnit(
         // The project record is checked before each room is added: without it the run stops at the
         // first room, whose changes are dropped.
         if (!m_hasProjectRecord) {
-            stop(QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire"));
+            stop(QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire"),
+                QStringLiteral("inserire i dati del progetto e la composizione delle palazzine, poi ripetere "
+                               "il Ricalcolo Globale."));
             return Outcome::Stopped;
         }
         calculation.addRoom(m_room);
@@ -461,7 +477,7 @@ QString GlobalRecalculation::describe(const LeftOut &room)
     platform::Recordset stored;
     try {
         stored = m_db->prepare(QStringLiteral("SELECT DESCRIZIONE, COEF1, COEF2, COEF3, COEF4, COEF5, COEF6, "
-                                              "COEF7, COEF8 FROM ESPRESSIONI WHERE rowid = ?"))
+                                              "COEF7, COEF8, H_PIANO FROM ESPRESSIONI WHERE rowid = ?"))
                      .read({ room.rowid });
     } catch (const std::exception &) {
         stored = platform::Recordset();
@@ -470,7 +486,7 @@ QString GlobalRecalculation::describe(const LeftOut &room)
         return stored.isEmpty() || position >= stored.fieldCount() ? QVariant() : stored.value(0, position);
     };
     LeftOutRoom named { unit.owner, unit.building, unit.stair, unit.interno, room.ordinal, field(0),
-        room.missing, room.coefficients, {} };
+        room.missing, room.coefficients, {}, field(9) };
     for (int k = 1; k <= 8; ++k)
         named.coefficientValues[std::size_t(k - 1)] = field(k);
     return named.describe();

@@ -166,7 +166,8 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomAccess &room, Scope scope, 
     if (weightedText.empty)
         outcome.nonFinite = true;
 
-    // 4. The volume from the height; an empty height is 0.
+    // 4. The volume from the height; an empty height is 0. A height no terrace room has (below 0,
+    // beyond the bound: written by another program) stops there as one that is no number does.
     std::optional<double> height;
     if (room.isBlank(F::H_PIANO)) {
         room.writeZero(F::H_PIANO);
@@ -174,7 +175,7 @@ TerraceRoom::Outcome TerraceRoom::compute(TerraceRoomAccess &room, Scope scope, 
     } else {
         height = room.number(F::H_PIANO);
     }
-    if (!height) {
+    if (!height || !engine::RoomLimits::admits(engine::RoomLimits::Kind::TerraceHeight, *height)) {
         outcome.badField = fields().at(F::H_PIANO);
         return outcome;
     }

@@ -117,7 +117,8 @@ QStringList UnitTotalsPass::leftOutLines(int described)
         const platform::Recordset stored = m_db.query(
             QStringLiteral("SELECT DESCRIZIONE FROM ESPRESSIONI WHERE rowid = ?"), { room.rowid });
         engine::LeftOutRoom named { m_key.owner, m_key.building, m_key.stair, m_key.interno, left.room + 1,
-            stored.isEmpty() ? QVariant() : stored.value(0, 0), left.missing, left.coefficients, room.coef };
+            stored.isEmpty() ? QVariant() : stored.value(0, 0), left.missing, left.coefficients, room.coef,
+            room.hPiano };
         lines << named.describe();
     }
     return lines;

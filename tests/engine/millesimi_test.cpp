@@ -168,6 +168,63 @@ TEST_F(MillesimiCalc, EmptyFloorHeightStopsAndLeavesTheTablesAsTheyWere)
     EXPECT_EQ(dialogs.messages(), QStringList({ "Calcolo Millesimi effettuato" }));
 }
 
+// A project record whose building count no project can have (a project has 1 to 999 buildings) is
+// refused before anything is written: the five tables stay as they were, and the message says what
+// the record holds, that nothing was changed and where to correct it. A count of 1 to 999, as number
+// or text, and an empty one (buildings not yet composed) go on to the calculation.
+TEST_F(MillesimiCalc, ABuildingCountNoProjectHasIsRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QVariant numPal;
+        const char *shown; ///< as the message names it; nullptr: not refused
+    } cases[] = {
+        { "0", 0, "0" },
+        { "-5", -5, "-5" },
+        { "1000", 1000, "1000" },
+        { "2,5 as text", QStringLiteral("2,5"), "2,5" },
+        { "a word", QStringLiteral("due"), "due" },
+        { "1", 1, nullptr },
+        { "999", 999, nullptr },
+        { "2 as text", QStringLiteral("2"), nullptr },
+        { "empty", QVariant(), nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        freshArchive();
+        DecimalSeparatorScope scope(u',');
+        project({ .numPal = c.numPal, .portierato = true });
+        building({ .number = 1, .stairs = 1 });
+        for (const QString &table : resultTables)
+            exec(QStringLiteral("INSERT INTO %1 (CONDOMINO, MILLESIMI) VALUES ('Prima', 1000)").arg(table));
+        units({ { .owner = "A", .totSup = 10, .totVol = 30 }, { .owner = "B", .totSup = 10, .totVol = 10 } });
+
+        VAR_GBL.calcolo_millesimi();
+
+        if (!c.shown) {
+            // 1000*30/40 = 750 and 1000*10/40 = 250.
+            expectNumbers(column("MILLESIMI", "MILLESIMI"), { 750, 250 });
+            EXPECT_EQ(dialogs.messages(), QStringList({ "Calcolo Millesimi effettuato" }));
+            continue;
+        }
+        for (const QString &table : resultTables) {
+            EXPECT_EQ(column(table, "CONDOMINO"), texts({ "Prima" })) << table.toStdString();
+            expectNumbers(column(table, "MILLESIMI"), { 1000 });
+        }
+        EXPECT_EQ(dialogs.messages(),
+            QStringList({ QStringLiteral(
+                "I dati del progetto indicano \"%1\" palazzine, ma un progetto ne ha da 1 a 999. Calcolo "
+                "Millesimi non effettuato: nessun dato è stato modificato. Correggere il numero delle "
+                "palazzine in \"Composizione palazzine\" (aggiungendo o eliminando una palazzina il "
+                "numero viene riscritto) e ripetere il Calcolo Millesimi.")
+                              .arg(QString::fromUtf8(c.shown)) }));
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("!!! Zav - Attenzione - !!!"));
+        EXPECT_EQ(dialogs.shown().at(0).icon, MsgIcon::Exclamation);
+    }
+}
+
 // The general running sum, kept as formatted text, ends at 0 when no unit gets any thousandths:
 // the calculation then ends silently with the general table alone, under either separator.
 //   - no unit at all, or every unit with volume 0: no row;

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
+#include <vector>
 
 using zav::engine::VAR_GBL;
 using zav::platform::Database;
@@ -35,6 +37,10 @@ using Fields = QList<std::pair<QString, QVariant>>;
 const QString kQuestion = QStringLiteral("Questa operazione potrebbe richiedere alcuni minuti. Continuare ?");
 const QString kDone = QStringLiteral("Ricalcolo Globale Terminato");
 const QString kOffer = QStringLiteral("Si vuole effettuare il Calcolo Millesimi ?");
+// How the closing message that names rooms left without a value ends.
+const QString kCorrect = QStringLiteral(
+    "\nCorreggere le espressioni, i coefficienti e le altezze indicati nella finestra dell'unità, poi "
+    "ripetere il Ricalcolo Globale.");
 const QString kAttention = QStringLiteral("!!! Zav - Attenzione - !!!");
 const QString kInformation = QStringLiteral("!!! Zav - Informazioni - !!!");
 
@@ -182,10 +188,9 @@ TEST_P(RecalculationTest, StoresRoomsAndUnitTotalsWorkedOutByHand)
             "- D'Amico Pal. 1 Scala A Int. 2, vano 3: %1\n"
             "- Bianchi \"Casa Sole\" Pal. 2 Scala Nessuna Int. 1, vano 1: senza superficie "
             "convenzionale (il coefficiente 1 \"abc\" non è un numero da 0 a 100), senza superficie "
-            "radiante (l'espressione non dà una superficie ammessa)\n"
-            "Correggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
-            "ripetere il Ricalcolo Globale.")
-              .arg(noSurface);
+            "radiante (l'espressione non dà una superficie ammessa)")
+              .arg(noSurface)
+        + kCorrect;
     EXPECT_EQ(dialogs.messages(),
         (QStringList { kQuestion, QStringLiteral("Divisione per zero."),
             QStringLiteral("Chiamata di routine o argomento non validi."), closing, kOffer }));
@@ -333,10 +338,7 @@ TEST(Recalculation, TheClosingMessageNamesTheRoomsLeftWithoutAValue)
         QStringLiteral("... e altri 1"),
     };
     const QString closing = kDone + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- ")
-        + named.join(QStringLiteral("\n- "))
-        + QStringLiteral(
-            "\nCorreggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
-            "ripetere il Ricalcolo Globale.");
+        + named.join(QStringLiteral("\n- ")) + kCorrect;
     const QStringList messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 8); // the question, one evaluator message an expression, the end, the offer
     EXPECT_EQ(messages.at(6), closing);
@@ -397,8 +399,7 @@ TEST(Recalculation, RoomsSharingAnExpressionGetItsValueAndAFailingOneIsToldEachT
     const QString closing = kDone
         + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- Rossi Pal. 1 Scala A Int. 1, vano 3")
         + noSurface + QStringLiteral("\n- Rossi Pal. 1 Scala A Int. 1, vano 7") + noSurface
-        + QStringLiteral("\nCorreggere le espressioni e i coefficienti indicati nella finestra dell'unità, poi "
-                         "ripetere il Ricalcolo Globale.");
+        + kCorrect;
     EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, invalid, invalid, closing, kOffer }));
     for (int i = 0; i < rowids.size(); ++i) {
         SCOPED_TRACE(rooms[i].expression);
@@ -464,6 +465,84 @@ TEST(Recalculation, FirstRoomTakesTheHeightLeftInForce)
     EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "TOT_VOL"), QVariant(QStringLiteral("28,0")));
     EXPECT_DOUBLE_EQ(p.value(QStringLiteral("CODIF_PIANI"), unit, "TOT_VOL").toDouble(), 28.0);
     EXPECT_EQ(VAR_GBL.altezza_piano, 2.8);
+}
+
+// A room's stored height is one a room can have (0 to 100 m, 0 counting 1) or the room is left
+// without a volume and named as the run ends: its height stays as stored, it adds nothing to the
+// volumes of its unit, and the height in force runs on past it. Each case is a unit of three heated
+// rooms (heating by volume): "10" at height 3, "14" with the stored height of the case (volume
+// stored before: 99), "10" without a height. Worked out by hand:
+//   2,5:     volumes 30, 35, 25 (2,5 then in force)       -> unit 90
+//   0:       volumes 30, 14 (height 1), 10 (1 in force)   -> unit 54, the 0 kept
+//   blank:   an empty height: 3 in force, written          -> unit 30 + 42 + 30 = 102
+//   refused: volumes 30, none, 30                          -> unit 60
+// The weighted surface counts every room: 34. The heated volume is the volume here.
+TEST(Recalculation, AStoredHeightNoRoomHasLeavesTheRoomWithoutAVolume)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    Project p;
+    p.header(true, false, false);
+    const struct
+    {
+        const char *name;
+        QString height; ///< as stored (the field holds text)
+        bool refused;
+        QString writtenHeight; ///< what H_PIANO holds after the run
+        QString volume; ///< the room's TOT_VOL after the run (empty: none)
+        double unitVolume;
+    } cases[] = {
+        { "-1", QStringLiteral("-1"), true, QStringLiteral("-1"), QString(), 60.0 },
+        { "1e6", QStringLiteral("1e6"), true, QStringLiteral("1e6"), QString(), 60.0 },
+        { "1000000", QStringLiteral("1000000"), true, QStringLiteral("1000000"), QString(), 60.0 },
+        { "100,5", QStringLiteral("100,5"), true, QStringLiteral("100,5"), QString(), 60.0 },
+        { "nan", QStringLiteral("nan"), true, QStringLiteral("nan"), QString(), 60.0 },
+        { "inf", QStringLiteral("inf"), true, QStringLiteral("inf"), QString(), 60.0 },
+        { "a word", QStringLiteral("alto"), true, QStringLiteral("alto"), QString(), 60.0 },
+        { "2,5", QStringLiteral("2,5"), false, QStringLiteral("2,5"), QStringLiteral("35,0"), 90.0 },
+        { "100", QStringLiteral("100"), false, QStringLiteral("100"), QStringLiteral("1400,0"), 30.0 + 1400.0 + 1000.0 },
+        { "0", QStringLiteral("0"), false, QStringLiteral("0"), QStringLiteral("14,0"), 54.0 },
+        { "blank", QStringLiteral("  "), false, QStringLiteral("3"), QStringLiteral("42,0"), 102.0 },
+    };
+    const QString A = QStringLiteral("A");
+    std::vector<qint64> units, rooms;
+    int interno = 0;
+    for (const auto &c : cases) {
+        const QString owner = QStringLiteral("Rossi");
+        ++interno;
+        units.push_back(p.unit(owner, 1, A, interno, 3.0));
+        p.room(owner, QStringLiteral("1"), A, interno,
+            { { "ESPRESSIONE", "10" }, { "H_PIANO", "3" }, { "OPT_RISC", "S" } });
+        const qint64 room = p.room(owner, QStringLiteral("1"), A, interno,
+            { { "ESPRESSIONE", "14" }, { "H_PIANO", c.height }, { "TOT_VOL", "99,0" }, { "OPT_RISC", "S" } });
+        rooms.push_back(room);
+        p.room(owner, QStringLiteral("1"), A, interno, { { "ESPRESSIONE", "10" }, { "OPT_RISC", "S" } });
+    }
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::Ok);
+    dialogs.answer(MsgResult::No);
+    VAR_GBL.ricalcolo_globale();
+
+    QStringList named;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "H_PIANO"), QVariant(c.writtenHeight));
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "TOT_VOL"), QVariant(c.volume));
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "TOT_COEF"), QVariant(QStringLiteral("14,0")));
+        const QString codif = QStringLiteral("CODIF_PIANI");
+        EXPECT_NEAR(p.value(codif, units[i], "TOT_VOL").toDouble(), c.unitVolume, 1e-9);
+        EXPECT_NEAR(p.value(codif, units[i], "TOT_VOL_RISC").toDouble(), c.unitVolume, 1e-9);
+        EXPECT_NEAR(p.value(codif, units[i], "TOT_SUP").toDouble(), 34.0, 1e-9);
+        if (c.refused)
+            named << QStringLiteral("Rossi Pal. 1 Scala A Int. %1, vano 2: senza volume (l'altezza \"%2\" non è "
+                                    "un'altezza da 0 a 100 m)")
+                         .arg(i + 1)
+                         .arg(c.height);
+    }
+    const QString closing = kDone + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- ")
+        + named.join(QStringLiteral("\n- ")) + kCorrect;
+    EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, closing, kOffer }));
 }
 
 // The radiant sum is kept in single precision and written with its own seven digits, the other sums
@@ -667,11 +746,14 @@ TEST(Recalculation, UnitsWithOneKeyShareTheirRooms)
 
 // --- Stops ---------------------------------------------------------------------------------------
 
-// The second unit stops the run: the first unit's totals stay stored, the second is untouched, and
-// neither the closing message nor the offer follows.
+// The second unit stops the run: nothing is kept, the first unit's totals and rooms included, the
+// message says so, and neither the closing message nor the offer follows.
 TEST(Recalculation, StopsAtAnIncompleteUnit)
 {
     const vb::DecimalSeparatorScope separator(u',');
+    const QString nothingChanged = QStringLiteral(
+        "\nNessun dato è stato modificato: completare i dati dell'unità indicata e ripetere il Ricalcolo "
+        "Globale.");
     const struct
     {
         const char *name;
@@ -698,7 +780,7 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
         p.header(false, false, false);
         const qint64 first = p.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 1, 3.0);
         const qint64 second = p.unit(QStringLiteral("Neri"), 1, QStringLiteral("B"), c.interno, c.hpiano);
-        p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
+        const qint64 firstRoom = p.room(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 1,
             { { "ESPRESSIONE", "2*3" }, { "H_PIANO", "3" } });
         const qint64 room = c.withRooms ? p.room(QStringLiteral("Neri"), QStringLiteral("1"),
                                 QStringLiteral("B"), c.interno, { { "ESPRESSIONE", "5" }, { "MQ", "1,0" } })
@@ -711,15 +793,16 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
         VAR_GBL.ricalcolo_globale();
         zav::platform::setProgress(nullptr);
 
-        EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, c.message }));
+        EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, c.message + nothingChanged }));
         ASSERT_EQ(dialogs.shown().size(), 2);
         EXPECT_EQ(dialogs.shown().at(1).title, kAttention);
         EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
         EXPECT_EQ(dialogs.shown().at(1).buttons, MsgButtons::Ok);
 
         const QString codif = QStringLiteral("CODIF_PIANI");
-        EXPECT_EQ(p.value(codif, first, "TOT_SUP"), QVariant(6.0));
-        EXPECT_EQ(p.value(codif, first, "TOT_VOL"), QVariant(18.0));
+        EXPECT_EQ(p.value(codif, first, "TOT_SUP"), QVariant());
+        EXPECT_EQ(p.value(codif, first, "TOT_VOL"), QVariant());
+        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), firstRoom, "MQ"), QVariant());
         EXPECT_EQ(p.value(codif, second, "TOT_SUP"), QVariant());
         if (c.withRooms) {
             EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "MQ"), QVariant(QStringLiteral("1,0")));
@@ -730,7 +813,8 @@ TEST(Recalculation, StopsAtAnIncompleteUnit)
     }
 }
 
-// Without the project record the run stops at the first room, whose changes are dropped.
+// Without the project record the run stops at the first room, whose changes are dropped, and says
+// that nothing was changed.
 TEST(Recalculation, StopsWithoutTheProjectRecord)
 {
     const vb::DecimalSeparatorScope separator(u',');
@@ -744,7 +828,9 @@ TEST(Recalculation, StopsWithoutTheProjectRecord)
 
     EXPECT_EQ(dialogs.messages(),
         (QStringList {
-            kQuestion, QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire") }));
+            kQuestion, QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire\nNessun dato "
+                                      "è stato modificato: inserire i dati del progetto e la composizione "
+                                      "delle palazzine, poi ripetere il Ricalcolo Globale.") }));
     EXPECT_EQ(dialogs.shown().at(1).title, kAttention);
     EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
     EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "MQ"), QVariant(QStringLiteral("1,0")));

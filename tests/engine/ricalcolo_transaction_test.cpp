@@ -1,5 +1,6 @@
 // "Ricalcolo Globale" is one transaction: killed at any point of the run, the project's rooms and
-// unit totals are all as they were or all recalculated; a full disk changes nothing and says so.
+// unit totals are all as they were or all recalculated; a full disk changes nothing and says so, and
+// so does a run that stops at an incomplete unit, even when the program is killed while it says so.
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/vb.h"
@@ -8,7 +9,13 @@
 #include "support/scripteddialogs.h"
 #include "tables/fulldisk.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +29,13 @@ using platform::ScriptedDialogs;
 namespace vb = platform::vb;
 
 constexpr const char *ChildArchive = "ZAV_RECALCULATION_CHILD_ARCHIVE";
+constexpr const char *StoppingChildArchive = "ZAV_RECALCULATION_STOPPING_CHILD_ARCHIVE";
+
+// What the run says when unit 15 ("U15", building 1, stair A) has no floor height.
+const QString StopAtUnit15 = QStringLiteral(
+    "I dati del condomino U15 Pal.: 1 Scala: A risultano incompleti. Impossibile continuare.\n"
+    "Nessun dato è stato modificato: completare i dati dell'unità indicata e ripetere il Ricalcolo "
+    "Globale.");
 
 // A project of this many units, each with two rooms "2*3" and "4" stored as "1,0" with no
 // weighted surface, at height 3. Recalculated, the rooms hold 6,0 and 4,0 and each unit the weighted
@@ -72,6 +86,13 @@ State stateOf(const QString &path)
     return state;
 }
 
+// The project of 30 units whose fifteenth has no floor height.
+void makeProjectStoppingAtUnit15(const QString &path)
+{
+    makeProject(path, 30);
+    Database::open(path).exec(QStringLiteral("UPDATE CODIF_PIANI SET HPIANO = NULL WHERE PROPRIETARIO = 'U15'"));
+}
+
 // The run on an archive, answered Yes to its question, OK to its closing message and No to the offer.
 QStringList recalculate(const QString &path)
 {
@@ -115,6 +136,87 @@ TEST(RecalculationKill, AKilledRunLeavesTheProjectAllOldOrAllNew)
                 return Left::Done;
             return Left::Neither;
         });
+}
+
+// Unit 15 of 30 has no floor height: the run stops there and keeps nothing, neither the units
+// before it nor their rooms, says that nothing was changed, and leaves the height in force as it was.
+TEST(RecalculationStop, AStoppedRunKeepsNothingAndSaysSo)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    TempProgramFolder folder;
+    const QString path = folder.copyOf(QStringLiteral("ARCH_MIL.CLO"), QStringLiteral("PROVA.CDB"));
+    makeProjectStoppingAtUnit15(path);
+    VAR_GBL.reset();
+    VAR_GBL.progetto_corrente = path;
+    VAR_GBL.altezza_piano = 2.8;
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::Ok);
+    VAR_GBL.ricalcolo_globale();
+    const double heightAfter = VAR_GBL.altezza_piano;
+    VAR_GBL.reset();
+
+    EXPECT_EQ(dialogs.messages(),
+        (QStringList { QStringLiteral("Questa operazione potrebbe richiedere alcuni minuti. Continuare ?"),
+            StopAtUnit15 }));
+    const State state = stateOf(path);
+    EXPECT_EQ(state.integrity, QStringLiteral("ok"));
+    EXPECT_EQ(state.oldRooms, 60);
+    EXPECT_EQ(state.oldUnits, 30);
+    EXPECT_EQ(state.newRooms, 0);
+    EXPECT_EQ(state.newUnits, 0);
+    EXPECT_EQ(heightAfter, 2.8);
+}
+
+// The child of the next test: runs the recalculation that stops at unit 15, says so when the stop's
+// message is shown, and waits there to be killed.
+TEST(RecalculationStoppingChild, WaitsAtTheStopMessage)
+{
+    const QString path = qEnvironmentVariable(StoppingChildArchive);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by RecalculationStop.KilledAtTheStopMessage with an archive to recalculate";
+    const vb::DecimalSeparatorScope separator(u',');
+    VAR_GBL.reset();
+    VAR_GBL.progetto_corrente = path;
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    dialogs.onMessage = [](const QString &text) {
+        if (!text.contains(QStringLiteral("incompleti")))
+            return;
+        std::fputs("fermo\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(60);
+    };
+    VAR_GBL.ricalcolo_globale();
+}
+
+// The program killed while the stop's message is shown (the user ends it there, or the power goes)
+// leaves the archive as it was before the run.
+TEST(RecalculationStop, KilledAtTheStopMessageLeavesTheArchiveAsItWas)
+{
+    TempProgramFolder folder;
+    const QString path = folder.copyOf(QStringLiteral("ARCH_MIL.CLO"), QStringLiteral("PROVA.CDB"));
+    makeProjectStoppingAtUnit15(path);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(StoppingChildArchive), path);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=RecalculationStoppingChild.WaitsAtTheStopMessage") });
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("fermo") && child.waitForReadyRead(30000))
+        output += child.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("fermo")) << output.toStdString();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(30000));
+
+    const State state = stateOf(path);
+    EXPECT_EQ(state.integrity, QStringLiteral("ok"));
+    EXPECT_EQ(state.oldRooms, 60);
+    EXPECT_EQ(state.oldUnits, 30);
 }
 
 // A full disk when the run writes: nothing changes, the message says the disk is full and nothing

@@ -140,6 +140,13 @@ TEST_F(TerraceRooms, ARoomIsComputedStepByStepFromTheValuesAsWritten)
             TerraceRoom::Scope::Whole, { "10.0", "old", "3", "old" }, "COEFF_PIANO" },
         { "a height that is not a number stops before the volume", "10", "", "", "abc",
             TerraceRoom::Scope::Whole, { "10.0", "10.0", "abc", "old" }, "H_PIANO" },
+        // A height no terrace room has (below 0, beyond 100 m) stops there as well.
+        { "a height below 0 stops before the volume", "10", "", "", "-1", TerraceRoom::Scope::Whole,
+            { "10.0", "10.0", "-1", "old" }, "H_PIANO" },
+        { "a height beyond 100 m stops before the volume", "10", "", "", "1e6", TerraceRoom::Scope::Whole,
+            { "10.0", "10.0", "1e6", "old" }, "H_PIANO" },
+        { "a height of 100 m is one", "10", "", "", "100", TerraceRoom::Scope::Whole,
+            { "10.0", "10.0", "100", "1000.0" }, "" },
     };
     for (const QChar separator : { u',', u'.' }) {
         const vb::DecimalSeparatorScope scope(separator);
@@ -255,7 +262,7 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
     EXPECT_EQ(rowOf(terraces, 3), (QStringList { "", "99", "", "99" })) << "another table";
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().text,
-        QStringLiteral("Ricalcolo Terminato\nVani con coefficienti o altezza non numerici, lasciati senza "
+        QStringLiteral("Ricalcolo Terminato\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza "
                        "superficie convenzionale e volume: 2"));
     EXPECT_EQ(boxes.shown().first().title, QStringLiteral("Ricalcolo Sup. Coeff. e Volumi Terrazze"));
     EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);

@@ -204,9 +204,10 @@ TEST_P(UnitTotalsTest, EmptyHeightsTakeTheFloorHeightThenThePreviousRoomsHeight)
 }
 
 // A height of 0 makes the height in force 1 for its room and the rooms after it: the 0 stays in its
-// cell, and an empty height or one that is not a number after it receives "1".
-//   R1 "5", height "0": volume 5; R2 "2", no height: 1, volume 2; R3 "2", height "abc": 1, volume 2;
-//   R4 "2", height "2": volume 4.  Tot. Volume 13.
+// cell, and an empty height after it receives "1". A height that is not a number is no height a
+// room has: its room is left without a volume and keeps it.
+//   R1 "5", height "0": volume 5; R2 "2", no height: 1, volume 2; R3 "2", height "abc": no volume;
+//   R4 "2", height "2": volume 4.  Tot. Volume 11.
 TEST_P(UnitTotalsTest, HeightZeroCountsAsOneForItsRoomAndTheRoomsAfterIt)
 {
     const vb::DecimalSeparatorScope separator(GetParam());
@@ -215,13 +216,13 @@ TEST_P(UnitTotalsTest, HeightZeroCountsAsOneForItsRoomAndTheRoomsAfterIt)
                       room({ { "ESPRESSIONE", "2" }, { "H_PIANO", "abc" } }),
                       room({ { "ESPRESSIONE", "2" }, { "H_PIANO", "2" } }) },
             3.0);
-    const char *heights[] = { "0", "1", "1", "2" };
-    const char *volumes[] = { "5.0", "2.0", "2.0", "4.0" };
+    const char *heights[] = { "0", "1", "abc", "2" };
+    const char *volumes[] = { "5.0", "2.0", "", "4.0" };
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(field(result.rooms.at(i), QStringLiteral("H_PIANO")).toString(), num(heights[i])) << i;
         EXPECT_EQ(field(result.rooms.at(i), QStringLiteral("TOT_VOL")).toString(), num(volumes[i])) << i;
     }
-    EXPECT_EQ(result.totVolume, QStringLiteral("13"));
+    EXPECT_EQ(result.totVolume, QStringLiteral("11"));
     EXPECT_EQ(result.lastHeight, 2.0);
 }
 

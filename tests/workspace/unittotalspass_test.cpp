@@ -215,10 +215,11 @@ TEST_P(UnitTotalsPassTest, AgreesWithTheGlobalRecalculation)
 // that are not numbers, heated rooms and others (criterion "50%": both heating sums), worked by hand:
 //   R1 "4*2.5" = 10 x 0.5 = 5; height 0: 1, kept "0"; volume 5; heated; radiant 2*1.5 = 3
 //   R2 "6"; no height: 1 written; volume 6; not heated; window code
-//   R3 "8", COEF2 "abc": no weighted surface; height "abc": 1 written; stored volume 30 kept; heated
+//   R3 "8", COEF2 "abc": no weighted surface; height "abc", no height a room has: kept, and the room
+//       left without a volume (the stored 30 emptied); heated, but without a volume adds nothing
 //   R4 "2*3" = 6 x 1.5 = 9; height 2.5: volume 22.5; heated; radiant 4.25
 //   R5 "5"; no height: 2.5 written; volume 12.5; heated
-// Weighted 25; volume 5 + 6 + 22.5 + 12.5 = 46; heated volume 10 + 8 + 15 + 12.5 = 45.5; radiant 7.25.
+// Weighted 25; volume 5 + 6 + 22.5 + 12.5 = 46; heated volume 10 + 15 + 12.5 = 37.5; radiant 7.25.
 TEST_P(UnitTotalsPassTest, AgreesWithTheGlobalRecalculationRoomByRoom)
 {
     const vb::DecimalSeparatorScope separator(GetParam());
@@ -272,14 +273,14 @@ TEST_P(UnitTotalsPassTest, AgreesWithTheGlobalRecalculationRoomByRoom)
     Project p;
     const qint64 unit = build(p);
     ASSERT_TRUE(UnitTotalsPass::store(p.path(), key(), options()));
-    EXPECT_EQ(globalTotals, QVariantList({ 25.0, 46.0, 45.5, 7.25 }));
+    EXPECT_EQ(globalTotals, QVariantList({ 25.0, 46.0, 37.5, 7.25 }));
     EXPECT_EQ(p.totals(unit), globalTotals);
     const QList<QVariantList> workspaceRooms = rooms(p);
     ASSERT_EQ(workspaceRooms.size(), globalRooms.size());
     for (qsizetype r = 0; r < workspaceRooms.size(); ++r)
         EXPECT_EQ(workspaceRooms.at(r), globalRooms.at(r)) << "room " << r + 1;
 
-    // A few cells by hand: the height after a 0 and after "abc", the volume kept.
+    // A few cells by hand: the height after a 0, "abc" kept and its room without a volume.
     const auto cell = [&](int room, const char *field) {
         const int position = zav::platform::Database::open(p.path())
                                  .fields(QStringLiteral("ESPRESSIONI"))
@@ -288,8 +289,8 @@ TEST_P(UnitTotalsPassTest, AgreesWithTheGlobalRecalculationRoomByRoom)
     };
     EXPECT_EQ(cell(0, "H_PIANO"), QVariant(QStringLiteral("0")));
     EXPECT_EQ(cell(1, "H_PIANO"), QVariant(QStringLiteral("1")));
-    EXPECT_EQ(cell(2, "H_PIANO"), QVariant(QStringLiteral("1")));
-    EXPECT_EQ(cell(2, "TOT_VOL"), QVariant(num("30.0")));
+    EXPECT_EQ(cell(2, "H_PIANO"), QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(cell(2, "TOT_VOL"), QVariant(QString()));
     EXPECT_EQ(cell(2, "TOT_COEF"), QVariant(QString()));
     EXPECT_EQ(cell(4, "H_PIANO"), QVariant(num("2.5")));
 }
