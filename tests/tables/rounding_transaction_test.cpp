@@ -59,6 +59,24 @@ void makeStairTable(const QString &path, int rows, double first, double second, 
     transaction.commit();
 }
 
+// A thousandths table of Rossi, Bianchi, Verdi and Neri, each with 250.001, read by this source.
+void openFourOwnersView(const QString &path, DataSource &source)
+{
+    {
+        Database db = Database::create(path);
+        db.createTable(QStringLiteral("MILLESIMI"),
+            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
+                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
+        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
+            db.insert(QStringLiteral("MILLESIMI"),
+                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
+                    { QStringLiteral("MILLESIMI"), 250.001 } });
+    }
+    source.setDatabaseName(path);
+    source.setRecordSource(QStringLiteral("MILLESIMI"));
+    source.refresh();
+}
+
 // Brings the stair table at this path to 1000 as the stair view's "Arrotonda" does.
 QList<RoundingOutcome> bringStairTable(const QString &path)
 {
@@ -186,20 +204,8 @@ TEST(RoundingStoredMeanwhile, AValueAnotherInstanceStoredSinceTheViewWasReadIsNo
     const vb::DecimalSeparatorScope separator(u'.');
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("view.cdb"));
-    {
-        Database db = Database::create(path);
-        db.createTable(QStringLiteral("MILLESIMI"),
-            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
-                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
-        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
-            db.insert(QStringLiteral("MILLESIMI"),
-                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
-                    { QStringLiteral("MILLESIMI"), 250.001 } });
-    }
     DataSource source;
-    source.setDatabaseName(path);
-    source.setRecordSource(QStringLiteral("MILLESIMI"));
-    source.refresh();
+    openFourOwnersView(path, source);
     QLabel label(QStringLiteral("1000.004"));
 
     Database::open(path).exec(
@@ -289,20 +295,8 @@ TEST(RoundingStoredMeanwhile, AValueStoredRightAfterTheRowsAreReadAgainIsNotLost
     const vb::DecimalSeparatorScope separator(u'.');
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("view.cdb"));
-    {
-        Database db = Database::create(path);
-        db.createTable(QStringLiteral("MILLESIMI"),
-            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
-                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
-        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
-            db.insert(QStringLiteral("MILLESIMI"),
-                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
-                    { QStringLiteral("MILLESIMI"), 250.001 } });
-    }
     DataSource source;
-    source.setDatabaseName(path);
-    source.setRecordSource(QStringLiteral("MILLESIMI"));
-    source.refresh();
+    openFourOwnersView(path, source);
     QLabel label(QStringLiteral("1000.004"));
 
     // The other instance stores on its own thread, waiting as long as any writer does; the command
