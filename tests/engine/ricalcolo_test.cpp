@@ -1,6 +1,7 @@
 // The global recalculation on small project archives built from the shipped template: stored room
 // values and unit totals worked out by hand, its stops, its failures and its progress window.
 
+#include "engine/leftoutroom.h"
 #include "engine/ui/attesa.h"
 #include "engine/ui/attesaprogress.h"
 #include "engine/var_gbl.h"
@@ -356,6 +357,26 @@ TEST(Recalculation, TheClosingMessageNamesTheRoomsLeftWithoutAValue)
     EXPECT_NEAR(p.value(codif, unitRossi, "TOT_VOL").toDouble(), 32.4, 1e-9);
     EXPECT_DOUBLE_EQ(p.value(codif, unitVerdi, "TOT_SUP").toDouble(), 4.0);
     EXPECT_NEAR(p.value(codif, unitVerdi, "TOT_VOL").toDouble(), 12.0, 1e-9);
+}
+
+// A room with a usable first coefficient and a third one out of range is named by the third: the
+// first coefficient that cannot be one, not the first one written.
+TEST(Recalculation, TheClosingMessageNamesTheFirstUnusableCoefficient)
+{
+    zav::engine::LeftOutRoom room;
+    room.owner = QStringLiteral("Rossi");
+    room.building = QStringLiteral("1");
+    room.stair = QStringLiteral("A");
+    room.interno = QStringLiteral("4");
+    room.ordinal = 2;
+    room.description = QStringLiteral("Cucina");
+    room.coefficients = true;
+    room.coefficientValues[0] = 0.9;
+    room.coefficientValues[2] = QStringLiteral("150");
+    room.coefficientValues[4] = QStringLiteral("abc");
+    EXPECT_EQ(room.describe(),
+        QStringLiteral("Rossi Pal. 1 Scala A Int. 4, vano 2 \"Cucina\": senza superficie convenzionale (il "
+                       "coefficiente 3 \"150\" non è un numero da 0 a 100)"));
 }
 
 // A room whose expression another room had gets the value it gave there, and only that one: a
@@ -742,6 +763,38 @@ TEST(Recalculation, UnitsWithOneKeyShareTheirRooms)
         EXPECT_EQ(p.value(QStringLiteral("CODIF_PIANI"), unit, "TOT_VOL"), QVariant(20.0));
     }
     EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "TOT_VOL"), text("20.0"));
+}
+
+// Units that share a key go through its rooms in turn, and the second finds each room as the first
+// left it: a room without a height of its own took 3 from the room before it (another unit's), and
+// the second time it keeps that 3 rather than the 5 a room between the two left in force. 10 m² at
+// 3 is a volume of 30 for both.
+TEST(Recalculation, ASharedRoomIsComputedAgainFromWhatTheFirstUnitGaveIt)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    Project p;
+    p.header(false, false, false);
+    const QString A = QStringLiteral("A");
+    p.unit(QStringLiteral("Bianchi"), 1, A, 1, 3.0);
+    const qint64 first = p.unit(QStringLiteral("Rossi"), 1, A, 2, 3.0);
+    p.unit(QStringLiteral("Verdi"), 1, A, 3, 3.0);
+    const qint64 second = p.unit(QStringLiteral("ROSSI"), 1, A, 2, 3.0);
+    p.room(QStringLiteral("Bianchi"), QStringLiteral("1"), A, 1,
+        { { "ESPRESSIONE", "10" }, { "H_PIANO", "3" } });
+    const qint64 shared
+        = p.room(QStringLiteral("Rossi"), QStringLiteral("1"), A, 2, { { "ESPRESSIONE", "10" } });
+    p.room(
+        QStringLiteral("Verdi"), QStringLiteral("1"), A, 3, { { "ESPRESSIONE", "10" }, { "H_PIANO", "5" } });
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    VAR_GBL.ricalcolo_globale();
+
+    EXPECT_EQ(dialogs.messages().value(1), kDone);
+    EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), shared, "H_PIANO"), QVariant(QStringLiteral("3")));
+    EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), shared, "TOT_VOL"), QVariant(QStringLiteral("30,0")));
+    for (const qint64 unit : { first, second })
+        EXPECT_EQ(p.value(QStringLiteral("CODIF_PIANI"), unit, "TOT_VOL"), QVariant(30.0)) << unit;
+    EXPECT_EQ(VAR_GBL.altezza_piano, 3.0);
 }
 
 // --- Stops ---------------------------------------------------------------------------------------

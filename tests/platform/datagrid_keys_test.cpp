@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -273,6 +274,11 @@ TEST_F(DataGridKeysTest, CtrlTabLeavesTheGridStoringTheCellBeingTyped)
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(before);
     layout->addWidget(&grid);
+    // The fixture's grid goes back to it however the test ends: the window must not delete it.
+    const auto giveBack = qScopeGuard([&] {
+        layout->removeWidget(&grid);
+        grid.setParent(nullptr);
+    });
     auto *after = new QPushButton(QStringLiteral("Trova"), &window);
     layout->addWidget(after);
     window.show();
@@ -310,8 +316,6 @@ TEST_F(DataGridKeysTest, CtrlTabLeavesTheGridStoringTheCellBeingTyped)
     EXPECT_TRUE(inGrid());
     EXPECT_EQ(boxes.messages(), QStringList { notANumber(QStringLiteral("t")) });
     QTest::keyClick(editor(), Qt::Key_Escape);
-    layout->removeWidget(&grid);
-    grid.setParent(nullptr);
 }
 
 // Rows picked one by one (as the terrace form's unit list picks them) are picked from the keyboard

@@ -269,6 +269,35 @@ TEST_F(UnitRegisterKeysTest, TheWorkspaceOpenedByInsCoeffTakesTheKeys)
     EXPECT_EQ(loadedWorkspace(), nullptr);
 }
 
+// "Ins. Coeff." pressed by its letter while the register's owner cell is being typed: the name typed
+// is stored before the workspace takes the unit, which opens under it, and a room typed there
+// belongs to it.
+TEST_F(UnitRegisterKeysTest, InsCoeffByItsLetterStoresTheCellBeingTypedFirst)
+{
+    const qint64 unit
+        = project.unit(QStringLiteral("Neri"), 1, QStringLiteral("A"), QStringLiteral("1"), 4, 3.0);
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    click(form->TDBGrid1, 0, 1); // "Proprietario"
+    type(QStringLiteral("Gialli"));
+    press(Qt::Key_N, Qt::AltModifier); // "Ins. Coeff."
+    QTest::qWait(300); // the button's click follows its letter after a moment
+    workspace::frm_ins_coeff *workspace = loadedWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), unit, QStringLiteral("PROPRIETARIO")).toString(),
+        "Gialli");
+    EXPECT_EQ(workspace->Label8->text(), QStringLiteral("Gialli"));
+    type(QStringLiteral("Ingresso"));
+    press(Qt::Key_Return);
+    const platform::Recordset rooms
+        = platform::Database::open(project.path())
+              .query(QStringLiteral("SELECT NOME_CONDOMINO, DESCRIZIONE FROM ESPRESSIONI"));
+    ASSERT_EQ(rooms.recordCount(), 1);
+    EXPECT_EQ(rooms.value(0, 0).toString(), QStringLiteral("Gialli"));
+    EXPECT_EQ(rooms.value(0, 1).toString(), QStringLiteral("Ingresso"));
+    press(Qt::Key_Escape);
+    processDeletes();
+}
+
 // What the register shows is what it stores: a position typed over the one the floor code gives is
 // refused with the reason (a code without a position takes the one typed), and after another
 // building is chosen the grid shows none of the units of the building left.

@@ -597,6 +597,74 @@ TEST_F(MainWindowTest, ARestoredChildWindowLiesWithinTheArea)
     EXPECT_GE(frame->width(), 1300);
 }
 
+// A child window restored where it lay wholly below or above the area (as the area leaves it when
+// the main window was taller) is brought back within it, its title bar in reach.
+TEST_F(MainWindowTest, AChildWindowBelowOrAboveTheAreaIsBroughtBack)
+{
+    shell::frm_init *window = openMainWindow();
+    window->showNormal();
+    window->resize(1600, 1000);
+    for (const QPoint place : { QPoint(100, 3000), QPoint(100, -3000) }) {
+        SCOPED_TRACE(place.y());
+        auto *behind = new QWidget;
+        behind->setAttribute(Qt::WA_DeleteOnClose);
+        behind->resize(900, 600);
+        window->showChild(behind)->showMaximized();
+        auto *form = new QWidget;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->resize(800, 500);
+        QMdiSubWindow *frame = window->showChild(form);
+        frame->move(place);
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+
+        behind->close();
+        processDeletes();
+        frame->showNormal();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect area = window->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y()
+                                                      << " " << frame->width() << "x" << frame->height();
+        form->close();
+        processDeletes();
+    }
+}
+
+// The main window becomes active with the focus nowhere (a dialog closed that had taken it from no
+// control): the keys go to the child in front, never left with no one.
+TEST_F(MainWindowTest, ActivatedWithTheFocusNowhereTheKeysGoToTheChildInFront)
+{
+    shell::frm_init *window = openMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 2; ++i) {
+        auto *form = new QWidget;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        edits << new QLineEdit(form);
+        window->showChild(form);
+    }
+    QCoreApplication::processEvents();
+    QMdiSubWindow *front = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(front->widget(), edits.at(1)->parentWidget());
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(window, &activation);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), edits.at(1));
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), front);
+    for (QLineEdit *edit : edits)
+        edit->parentWidget()->close();
+    processDeletes();
+}
+
 // The main window opens over the whole screen the first time, so that the workspace's tabs and the
 // register's columns have room; afterwards as it was when it was closed.
 TEST_F(MainWindowTest, OpensMaximisedThenAsItWasLastClosed)

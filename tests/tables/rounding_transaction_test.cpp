@@ -8,12 +8,18 @@
 #include "platform/ui/datasource.h"
 #include "platform/vb.h"
 #include "support/killruns.h"
+#include "workspace/labelledcolumn.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace zav::test {
 namespace {
@@ -51,6 +57,24 @@ void makeStairTable(const QString &path, int rows, double first, double second, 
     for (int row = 0; row < rows; ++row)
         insert.exec({ QStringLiteral("U%1").arg(row), first, second, mean });
     transaction.commit();
+}
+
+// A thousandths table of Rossi, Bianchi, Verdi and Neri, each with 250.001, read by this source.
+void openFourOwnersView(const QString &path, DataSource &source)
+{
+    {
+        Database db = Database::create(path);
+        db.createTable(QStringLiteral("MILLESIMI"),
+            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
+                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
+        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
+            db.insert(QStringLiteral("MILLESIMI"),
+                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
+                    { QStringLiteral("MILLESIMI"), 250.001 } });
+    }
+    source.setDatabaseName(path);
+    source.setRecordSource(QStringLiteral("MILLESIMI"));
+    source.refresh();
 }
 
 // Brings the stair table at this path to 1000 as the stair view's "Arrotonda" does.
@@ -180,20 +204,8 @@ TEST(RoundingStoredMeanwhile, AValueAnotherInstanceStoredSinceTheViewWasReadIsNo
     const vb::DecimalSeparatorScope separator(u'.');
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("view.cdb"));
-    {
-        Database db = Database::create(path);
-        db.createTable(QStringLiteral("MILLESIMI"),
-            { { QStringLiteral("CONDOMINO"), FieldType::Text, 50 },
-                { QStringLiteral("MILLESIMI"), FieldType::Double, 0 } });
-        for (const char *owner : { "Rossi", "Bianchi", "Verdi", "Neri" })
-            db.insert(QStringLiteral("MILLESIMI"),
-                { { QStringLiteral("CONDOMINO"), QString::fromLatin1(owner) },
-                    { QStringLiteral("MILLESIMI"), 250.001 } });
-    }
     DataSource source;
-    source.setDatabaseName(path);
-    source.setRecordSource(QStringLiteral("MILLESIMI"));
-    source.refresh();
+    openFourOwnersView(path, source);
     QLabel label(QStringLiteral("1000.004"));
 
     Database::open(path).exec(
@@ -250,6 +262,75 @@ TEST(RoundingStoredMeanwhile, AValueOfAnotherColumnOfTheCommandIsNotLost)
         EXPECT_DOUBLE_EQ(rows.value(row, 1).toDouble(), secondHalf[row]) << row;
         EXPECT_DOUBLE_EQ(rows.value(row, 2).toDouble(), 250.0) << row;
     }
+}
+
+// A column on view whose first reread is followed at once by this step: what another instance
+// does between the command's reading the rows again and its writing them.
+class ColumnWrittenAfterItsReread : public workspace::LabelledColumn
+{
+public:
+    ColumnWrittenAfterItsReread(DataSource &source, QLabel &label, std::function<void()> meanwhile)
+        : LabelledColumn(source, label, QStringLiteral("MILLESIMI"))
+        , m_meanwhile(std::move(meanwhile))
+    {
+    }
+
+    void reread() override
+    {
+        LabelledColumn::reread();
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, {})();
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+// Another instance stores 400 in the first row right after the command read its rows again, all
+// 250.001 (1000.004): the command, which brings each row down by 0.001 (250 each), holds the
+// archive for writing before it reads, so the other instance's store waits for it and lands after:
+// 400, 250, 250, 250. It is never overwritten with the 250 worked out from the earlier row.
+TEST(RoundingStoredMeanwhile, AValueStoredRightAfterTheRowsAreReadAgainIsNotLost)
+{
+    const vb::DecimalSeparatorScope separator(u'.');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("view.cdb"));
+    DataSource source;
+    openFourOwnersView(path, source);
+    QLabel label(QStringLiteral("1000.004"));
+
+    // The other instance stores on its own thread, waiting as long as any writer does; the command
+    // goes on once it has stored or after a moment, whichever comes first.
+    std::thread other;
+    std::future<QString> stored;
+    ColumnWrittenAfterItsReread column(source, label, [&] {
+        std::packaged_task<QString()> store([&path] {
+            try {
+                Database::open(path).exec(
+                    QStringLiteral("UPDATE MILLESIMI SET MILLESIMI = 400 WHERE CONDOMINO = 'Rossi'"));
+                return QString();
+            } catch (const platform::DbError &error) {
+                return error.message();
+            }
+        });
+        stored = store.get_future();
+        other = std::thread(std::move(store));
+        stored.wait_for(std::chrono::milliseconds(300));
+    });
+    const engine::BalanceOutcome outcome = engine::balanceTogether(
+        { { &column, { engine::BalanceRule::Zero::Changed, engine::BalanceRule::Errors::Stop },
+            Decimal { 1000, 0 } } }).first();
+    ASSERT_TRUE(other.joinable());
+    other.join();
+
+    EXPECT_EQ(outcome.end, engine::BalanceOutcome::End::Reached) << outcome.failure.toStdString();
+    EXPECT_EQ(stored.get(), QString());
+    const platform::Recordset rows
+        = Database::open(path).query(QStringLiteral("SELECT MILLESIMI FROM MILLESIMI ORDER BY rowid"));
+    ASSERT_EQ(rows.recordCount(), 4);
+    const double expected[] = { 400, 250, 250, 250 };
+    for (int row = 0; row < 4; ++row)
+        EXPECT_DOUBLE_EQ(rows.value(row, 0).toDouble(), expected[row]) << row;
 }
 
 } // namespace

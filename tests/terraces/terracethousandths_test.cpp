@@ -241,6 +241,29 @@ TEST_F(TerraceThousandths, RoomsOfNoUnitAreNamed)
     EXPECT_EQ(lines.at(13), QStringLiteral("- ... e altri 8"));
 }
 
+// Rooms whose key no unit can have, one without an owner and one whose building is no number, are
+// named even when they are the table's only rooms of no unit. They count in the total only: Rossi
+// has 10 of 30, 333.333, brought to 1000 by one step.
+TEST_F(TerraceThousandths, RoomsWhoseKeyNoUnitCanHaveAreNamed)
+{
+    base(true);
+    unit("Rossi", 1, "A", "1", 1);
+    room("Rossi", 1, "A", 1, "10", "");
+    for (const QVariant &owner : { QVariant(), QVariant(QStringLiteral("Verdi")) })
+        insert(terraces, QStringLiteral("SUP_COEFF_VOL"),
+            { { "CODICE", "T1" }, { "NOME_CONDOMINO", owner },
+                { "PALAZ", owner.isNull() ? QVariant(1) : QVariant(QStringLiteral("B")) }, { "SCALA", "A" },
+                { "INTERNO", 2 }, { "DESCRIZ_VANO", "vano" }, { "SUP_CONVENZIONALE", local("10") } });
+    EXPECT_EQ(calculate(), QStringList { local("Rossi=333.334") });
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral(
+            "Questi vani non sono di alcuna unità del progetto (proprietario, palazzina, scala e "
+            "interno) e non hanno millesimi:\n-  Pal. 1 Scala A Int. 2: vano\n- Verdi Pal. B Scala A Int. 2: "
+            "vano\nPer contarli correggerne i dati perché siano quelli di un'unità del progetto, poi premere "
+            "di nuovo \"Calcola Millesimi\"."));
+}
+
 // On the volume base a room with an empty height has no volume and counts 0: "Calcola Millesimi"
 // names such rooms; and a calculation that writes no row says so and why, rather than nothing.
 TEST_F(TerraceThousandths, RoomsWithoutHeightAndACalculationWithoutRowsAreSaid)

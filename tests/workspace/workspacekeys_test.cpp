@@ -355,14 +355,17 @@ TEST_F(WorkspaceKeysTest, EveryViewIsReachedByTheTabBarsArrowsAndCtrlPageKeys)
     }
 
     startOn(1, true);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control has the focus to take Ctrl+PageDown";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     settle();
     EXPECT_EQ(form->TabStrip1->currentIndex(), 1);
     EXPECT_EQ(description(), QStringLiteral("x"));
     EXPECT_EQ(QApplication::focusWidget(), form->TDBGrid1);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control has the focus to take Ctrl+PageUp";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
     settle();
     EXPECT_EQ(form->TabStrip1->currentIndex(), 0);
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control has the focus to take Ctrl+PageUp";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
     settle();
     EXPECT_EQ(form->TabStrip1->currentIndex(), form->TabStrip1->count() - 1);
