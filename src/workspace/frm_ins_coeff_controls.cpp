@@ -175,6 +175,7 @@ void frm_ins_coeff::connectHandlers()
     connect(TDBGrid1, &platform::DataGrid::colEdit, this, &frm_ins_coeff::TDBGrid1_ColEdit);
     connect(TDBGrid1, &platform::DataGrid::afterColEdit, this, &frm_ins_coeff::TDBGrid1_AfterColEdit);
     connect(TDBGrid1, &platform::DataGrid::buttonClick, this, &frm_ins_coeff::TDBGrid1_ButtonClick);
+    TDBGrid1->setButtonToolTip(coefficientButtonTip());
     TDBGrid1->setKeyPress([this](int &KeyAscii) { TDBGrid1_KeyPress(KeyAscii); });
     // A cell left for another window, a command or the closing is evaluated as on Enter.
     TDBGrid1->setLeavingEndsAsEnter(true);
