@@ -12,8 +12,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zav::tables {
@@ -86,6 +88,13 @@ frm_tab_coeff::frm_tab_coeff(QWidget *parent)
     QObject::disconnect(header, SIGNAL(sectionPressed(int)), TDBGrid1, nullptr);
     QObject::disconnect(header, SIGNAL(sectionEntered(int)), TDBGrid1, nullptr);
     connect(header, &QHeaderView::sectionClicked, this, &frm_tab_coeff::TDBGrid1_HeadClick);
+    // From the keyboard, F6 marks the column of the current cell, as a click on its header does.
+    auto *inUseKey = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    inUseKey->setObjectName(QStringLiteral("columnInUseKey"));
+    inUseKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(inUseKey, &QShortcut::activated, this, &frm_tab_coeff::markCurrentColumn);
+    header->setToolTip(QStringLiteral(
+        "Un clic sull'intestazione, o F6 su una cella, fa di quella colonna la tabella utilizzata"));
     Command5->setEnabled(bool(printHandlers().coefficientTable));
 
     Form_Load();
@@ -244,6 +253,16 @@ void frm_tab_coeff::Command5_Click()
 {
     if (printHandlers().coefficientTable && table())
         printHandlers().coefficientTable(Label1->text(), archive());
+}
+
+void frm_tab_coeff::markCurrentColumn()
+{
+    // What is being typed goes into its row first; text the cell refuses keeps everything as it is.
+    if (!TDBGrid1->commitPendingEdit())
+        return;
+    const QModelIndex cell = TDBGrid1->currentIndex();
+    if (cell.isValid())
+        TDBGrid1_HeadClick(cell.column());
 }
 
 void frm_tab_coeff::TDBGrid1_HeadClick(int ColIndex)

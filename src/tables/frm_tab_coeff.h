@@ -17,9 +17,9 @@ namespace zav::tables {
 
 /**
  * @brief "Tabella Coefficienti": one of the eight coefficient tables in a grid, from the template
- * archive ("Default") or the open project's archive ("Progetto"); a click on a column header marks
- * that column in use. Opened from a coefficient cell of a room grid it is also a picker: its transfer
- * button writes the chosen value into that coefficient of the current room, or of every room, and
+ * archive ("Default") or the open project's archive ("Progetto"); a click on a column header, or F6
+ * on a cell, marks that column in use. Opened from a coefficient cell of a room grid it is also a picker: its
+ * transfer button writes the chosen value into that coefficient of the current room, or of every room, and
  * closes.
  *
  * Callers prepare it and then show it: `prepareDefault` for the main window's commands (shown
@@ -72,6 +72,9 @@ public:
     void Command5_Click();
     /** @brief A click on a column header: marks that column in use. */
     void TDBGrid1_HeadClick(int ColIndex);
+    /** @brief F6: marks the column of the current cell in use, as a click on its header does, the
+     * text being typed stored first. */
+    void markCurrentColumn();
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

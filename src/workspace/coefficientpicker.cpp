@@ -25,4 +25,9 @@ bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCapt
     return true;
 }
 
+QString coefficientButtonTip()
+{
+    return QStringLiteral("Sceglie il coefficiente nella sua tabella (Alt+Freccia giù)");
+}
+
 } // namespace zav::workspace

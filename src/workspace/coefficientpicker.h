@@ -17,4 +17,7 @@ namespace zav::workspace {
  */
 bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCaption);
 
+/** @brief The tooltip of a room grid's coefficient cell buttons: what they open and their key. */
+QString coefficientButtonTip();
+
 } // namespace zav::workspace

@@ -226,10 +226,7 @@ void frm_ins_coeff::openUnit(const Unit &unit)
     tryStep([] { MainWindowLink::setThousandthsBandVisible(true); });
     MainWindowLink::showMaximizedChild(this);
     // The keys typed next go into the unit shown, never into the window that opened it.
-    if (TDBGrid1->isVisible())
-        TDBGrid1->focusFirstCell();
-    else
-        setFocus();
+    focusGrid();
 }
 
 // --- Totals -------------------------------------------------------------------------------------

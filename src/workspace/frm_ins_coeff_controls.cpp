@@ -14,13 +14,17 @@
 #include "platform/ui/twips.h"
 #include "workspace/roomgrid.h"
 #include "workspace/unitviews.h"
+#include "workspace/viewswitch.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace zav::workspace {
 
@@ -147,6 +151,8 @@ void frm_ins_coeff::buildControls()
     }
 
     Label22 = formControl<QLabel>("Label22", QString(), this);
+    Label22->setWordWrap(true);
+    Label22->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label22->hide();
 
     // The box into which the CAD program types; it only needs to exist.
@@ -175,6 +181,7 @@ void frm_ins_coeff::connectHandlers()
     connect(TDBGrid1, &platform::DataGrid::colEdit, this, &frm_ins_coeff::TDBGrid1_ColEdit);
     connect(TDBGrid1, &platform::DataGrid::afterColEdit, this, &frm_ins_coeff::TDBGrid1_AfterColEdit);
     connect(TDBGrid1, &platform::DataGrid::buttonClick, this, &frm_ins_coeff::TDBGrid1_ButtonClick);
+    TDBGrid1->setButtonToolTip(coefficientButtonTip());
     TDBGrid1->setKeyPress([this](int &KeyAscii) { TDBGrid1_KeyPress(KeyAscii); });
     // A cell left for another window, a command or the closing is evaluated as on Enter.
     TDBGrid1->setLeavingEndsAsEnter(true);
@@ -287,14 +294,29 @@ void frm_ins_coeff::placeControls()
 {
     if (!TabStrip1)
         return;
-    TabStrip1->setGeometry(Twips::toPixels(QRect(kTabStripAt, m_tabStrip), this));
-    TDBGrid1->setGeometry(Twips::toPixels(QRect(kGridAt, m_grid), this));
+    QRect tabs = Twips::toPixels(QRect(kTabStripAt, m_tabStrip), this);
+    QRect grid = Twips::toPixels(QRect(kGridAt, m_grid), this);
+    // The decimal-separator note under the totals wraps within the grid's width. Where the window
+    // leaves it too little room below, the totals and the note move up as far as it needs to show
+    // whole, and the tab strip and the grid give up that room.
+    const QRect noteAt = Twips::toPixels(QRect(120, m_totalsTop + 330, m_grid.width(), kLabelHeight), this);
+    const int noteHeight = std::max(noteAt.height(),
+        QFontMetrics(Label22->font())
+            .boundingRect(
+                QRect(0, 0, noteAt.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap, ViewSwitch::separatorHint())
+            .height());
+    const int lift = std::clamp(noteAt.top() + noteHeight - height(), 0, std::max(grid.height(), 0));
+    tabs.setHeight(tabs.height() - lift);
+    grid.setHeight(grid.height() - lift);
+    TabStrip1->setGeometry(tabs);
+    TDBGrid1->setGeometry(grid);
     TDBGrid1->raise();
     QLabel *row[] = { Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20 };
     for (int i = 0; i < 8; ++i)
         row[i]->setGeometry(
-            Twips::toPixels(QRect(kTotals[i].left, m_totalsTop, kTotals[i].width, kLabelHeight), this));
-    Label22->setGeometry(Twips::toPixels(QRect(120, m_totalsTop + 330, 9000, kLabelHeight), this));
+            Twips::toPixels(QRect(kTotals[i].left, m_totalsTop, kTotals[i].width, kLabelHeight), this)
+                .translated(0, -lift));
+    Label22->setGeometry(QRect(noteAt.left(), noteAt.top() - lift, noteAt.width(), noteHeight));
 }
 
 } // namespace zav::workspace

@@ -123,8 +123,10 @@ void frm_ins_coeff::runKey(int keyCode)
 
 void frm_ins_coeff::focusGrid()
 {
+    // On a cell: the current one, else the first row's (the new-row line of a unit without rooms),
+    // so that what is typed next goes into the grid.
     if (TDBGrid1->isVisible())
-        TDBGrid1->setFocus();
+        TDBGrid1->focusFirstCell();
     else
         setFocus();
 }

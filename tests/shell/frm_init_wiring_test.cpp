@@ -19,6 +19,7 @@
 #include "support/screenshots.h"
 #include "support/systemrecorder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -466,6 +467,57 @@ TEST_F(MainWindowWiringTest, CodPianiAndSpeseShowTheirFormsAsChildWindows)
         EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), shown) << key;
         FormRegistry::unload(QString::fromLatin1(form));
     }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab on a control that is no grid leave the child window in front where
+// it is, with the keys; Ctrl+F6 and Ctrl+Shift+F6 go from child window to child window.
+TEST_F(MainWindowWiringTest, CtrlTabOutsideAGridKeepsTheChildWindowCtrlF6SwitchesIt)
+{
+    shell::frm_init *window = openMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    openProjectForTheRegister();
+    engine::VAR_GBL.nome_progetto = QStringLiteral("PROVA");
+    window->Bar_main1_ToolClick(QStringLiteral("tCodPiani"));
+    window->Bar_main1_ToolClick(QStringLiteral("spese"));
+    QWidget *expenses = FormRegistry::loaded(QStringLiteral("frm_ripart_spese"));
+    QWidget *unitRegister = FormRegistry::loaded(QStringLiteral("frm_cod_piani"));
+    ASSERT_NE(expenses, nullptr);
+    ASSERT_NE(unitRegister, nullptr);
+    QMdiSubWindow *front = window->mdiArea()->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(front->widget(), expenses);
+    QAbstractButton *button = nullptr;
+    for (QAbstractButton *candidate : expenses->findChildren<QAbstractButton *>()) {
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            button = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
+            Qt::KeyboardModifiers(Qt::ControlModifier) }) {
+        SCOPED_TRACE(int(modifiers));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->mdiArea()->activeSubWindow(), front);
+        EXPECT_TRUE(expenses->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), unitRegister);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->mdiArea()->activeSubWindow(), front);
+    FormRegistry::unload(QStringLiteral("frm_ripart_spese"));
+    FormRegistry::unload(QStringLiteral("frm_cod_piani"));
 }
 
 // "Cod. Piani" of the buildings form opens the register as a child window of the main window, so

@@ -3,6 +3,7 @@
 #include "tables/coefficienttables.h"
 #include "tablesfixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -179,6 +180,45 @@ TEST_F(CoefficientFormTest, AHeaderClickMarksTheColumnInUseOfTheArchiveShown)
     form->Form_Activate();
     EXPECT_EQ(form->TDBGrid1->caption(), QStringLiteral("Tabella utilizzata: Tab. B"));
     EXPECT_EQ(rowCount(project, QStringLiteral("TAB_COEF2")), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// F6 as the keyboard gives it, on a cell only selected or being typed in, marks the column of the
+// current cell in use as a click on its header does; the text typed is stored first. The header's
+// tooltip names the key.
+TEST_F(CoefficientFormTest, F6MarksTheColumnOfTheCurrentCellInUse)
+{
+    openProject();
+    frm_tab_coeff *form = qobject_cast<frm_tab_coeff *>(tables::coef(1));
+    ASSERT_NE(form, nullptr);
+    form->Command4_Click();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    platform::DataGrid *grid = form->TDBGrid1;
+    grid->setFocus();
+    const int rows = rowCount(project, QStringLiteral("TAB_COEF"));
+    ASSERT_GT(rows, 2);
+    const auto inUse = [&] {
+        QStringList values;
+        for (int row = 0; row < rows; ++row)
+            values << stored(project, QStringLiteral("TAB_COEF"), row, 8).toString();
+        return values;
+    };
+
+    grid->setCurrentIndex(grid->model()->index(2, 5));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(form->TDBGrid1->caption(), QStringLiteral("Tabella utilizzata: Tab. E"));
+    EXPECT_EQ(inUse(), QStringList(rows, QStringLiteral("Tab. E")));
+    EXPECT_EQ(form->Data1->currentRow(), 2);
+
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(form->TDBGrid1->caption(), QStringLiteral("Tabella utilizzata: Tab. B"));
+    EXPECT_EQ(inUse(), QStringList(rows, QStringLiteral("Tab. B")));
+    EXPECT_EQ(stored(project, QStringLiteral("TAB_COEF"), 1, 2), QVariant(QStringLiteral("7")));
+    EXPECT_FALSE(grid->hasPendingEdit());
+    EXPECT_TRUE(grid->horizontalHeader()->toolTip().contains(QStringLiteral("F6")));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "terraces/terracetotals.h"
 #include "terracesfixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -614,6 +615,44 @@ TEST_F(TerraceRooms, ACoefficientButtonOpensThePickerOnItsColumnForThisGrid)
         zav::platform::FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    zav::platform::FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), {});
+}
+
+// Alt+Down on a coefficient cell, as the keyboard gives it to the grid, opens the picker on that
+// column for this grid; the button's tooltip names the key.
+TEST_F(TerraceRooms, AltDownOnACoefficientCellOpensThePicker)
+{
+    buildings(1, { 1 });
+    room("Terrazzo", "2", {}, {}, "3");
+    frm_terrazze *form = showRossi();
+    form->TabStrip1->setCurrentIndex(1);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QPointer<zav::test::PickerDouble> picker;
+    zav::platform::FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), [&picker] {
+        picker = new zav::test::PickerDouble;
+        return picker.data();
+    });
+    bool shown = false;
+    {
+        const zav::platform::ModalDriverScope driver([&shown](QWidget *modal) {
+            shown = true;
+            modal->close();
+        });
+        form->TDBGrid1->setFocus();
+        form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(0, 10));
+        ASSERT_EQ(QApplication::focusWidget(), form->TDBGrid1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    }
+    ASSERT_FALSE(picker.isNull());
+    EXPECT_EQ(picker->preparedColumn, 10);
+    EXPECT_EQ(picker->caption, QStringLiteral("Trasf."));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form->TDBGrid1->buttonToolTip(),
+        QStringLiteral("Sceglie il coefficiente nella sua tabella (Alt+Freccia giù)"));
+    zav::platform::FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zav::platform::FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), {});
 }
 

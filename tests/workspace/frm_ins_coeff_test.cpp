@@ -556,6 +556,38 @@ TEST_F(FormTest, ResizeRulesAtTwoWindowSizes)
     EXPECT_EQ(form->totalsTopTwips(), before.height() + 1500);
 }
 
+// The note under the coefficient view's grid is drawn whole: at the size the workspace opens with
+// (maximised in the main window), at its designed size and in a small window, where it wraps and
+// the totals make room for it. It overlaps neither the grid nor the totals.
+TEST_F(FormTest, TheNoteUnderTheCoefficientGridIsDrawnWhole)
+{
+    frm_ins_coeff *form = openFirst();
+    ASSERT_NE(form, nullptr);
+    form->TabStrip1->setCurrentIndex(1);
+    QMdiSubWindow *child = main->area()->subWindowList().at(0);
+    const struct
+    {
+        const char *name;
+        QSize twips; // empty: as opened
+    } sizes[] = { { "as opened", {} }, { "designed", { 12000, 9000 } }, { "small", { 7000, 5000 } } };
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.name);
+        if (!size.twips.isEmpty()) {
+            child->showNormal();
+            child->resize(child->size() - form->size() + Twips::toPixels(size.twips, form));
+        }
+        QLabel *note = form->Label22;
+        ASSERT_TRUE(note->isVisible());
+        ASSERT_FALSE(note->text().isEmpty());
+        EXPECT_LE(note->heightForWidth(note->width()), note->height());
+        EXPECT_TRUE(form->rect().contains(note->geometry()))
+            << note->geometry().y() << "+" << note->height() << " in " << form->height();
+        EXPECT_FALSE(note->geometry().intersects(form->Label13->geometry()));
+        EXPECT_FALSE(note->geometry().intersects(form->TDBGrid1->geometry()));
+        EXPECT_TRUE(form->rect().contains(form->Label13->geometry()));
+    }
+}
+
 // --- Closing and the band -------------------------------------------------------------------------
 
 TEST_F(FormTest, ClosingStoresTheTotalsSwitchesTheCadMenuOffAndHidesTheBand)

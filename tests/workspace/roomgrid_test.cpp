@@ -11,15 +11,18 @@
 #include "workspace/unitviews.h"
 #include "workspacefixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -600,6 +603,58 @@ TEST_F(RoomGridTest, ACoefficientCellButtonPreparesThePickerAndShowsItModal)
     EXPECT_EQ(PickerDouble::prepared, (QStringList { "9 Trasferisci", "13 Trasferisci", "14 Trasferisci" }));
     // The column without a table is not shown.
     EXPECT_EQ(modal, (QStringList { "PickerDouble", "PickerDouble" }));
+    FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
+    FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), {});
+}
+
+// The cell button from the keyboard: Alt+Down (or Alt+Up, as a drop-down list opens) on a
+// coefficient cell, selected or being typed in, opens the picker on that column's table, the text
+// typed stored first; on a cell without a button the keys open nothing. The button's tooltip names
+// the key.
+TEST_F(RoomGridTest, AltDownOnACoefficientCellOpensThePickerAsTheButtonDoes)
+{
+    open(u',');
+    PickerDouble::prepared.clear();
+    FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), [] { return new PickerDouble; });
+    int shown = 0;
+    zav::platform::ModalDriverScope driver([&shown](QWidget *picker) {
+        ++shown;
+        picker->close();
+    });
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    select(2);
+    form->TDBGrid1->setFocus();
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    };
+    // Selected.
+    form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(1, 9));
+    press(Qt::Key_Down, Qt::AltModifier);
+    // Being typed in: what is typed is the room's before the picker opens.
+    form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(0, 10));
+    press(Qt::Key_2);
+    ASSERT_NE(editor(), nullptr);
+    press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(stored(first, "COEF5"), QVariant(QStringLiteral("2")));
+    // No button, no picker: the description.
+    form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(0, 1));
+    press(Qt::Key_Down, Qt::AltModifier);
+
+    EXPECT_EQ(PickerDouble::prepared, (QStringList { "9 Trasferisci", "10 Trasferisci" }));
+    EXPECT_EQ(shown, 2);
+
+    // The tooltip over a coefficient cell, none of its own over the description.
+    QWidget *viewport = form->TDBGrid1->viewport();
+    const QRect cell = form->TDBGrid1->visualRect(form->TDBGrid1->model()->index(0, 9));
+    QHelpEvent tip(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+    QApplication::sendEvent(viewport, &tip);
+    EXPECT_EQ(
+        QToolTip::text(), QStringLiteral("Sceglie il coefficiente nella sua tabella (Alt+Freccia giù)"));
     FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
     FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), {});
 }

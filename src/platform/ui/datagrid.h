@@ -46,6 +46,10 @@ class TextWidths;
  * stored is told after (afterColEdit). Del on the grid itself deletes the rows selected by their
  * row selectors, when deleting is allowed.
  *
+ * Cell buttons: a click on the button drawn in a cell of a button column, or Alt+Down (Alt+Up too,
+ * as a drop-down list opens) on such a cell, whether it is being typed in or only selected, is told
+ * (buttonClick); the button's tooltip (setButtonToolTip()) names what it opens and its key.
+ *
  * Leaving: Tab and Shift+Tab move from cell to cell; Ctrl+Tab and Ctrl+Shift+Tab (leaveKeys())
  * leave the grid for the next or the previous control of its window, storing the cell being
  * typed first (text the cell refuses keeps the focus in it). The keys are the same in every
@@ -169,6 +173,12 @@ public:
      */
     int keyEditColumn() const { return m_keyEditColumn; }
 
+    /** @brief Whether a key presses the button of the current cell: Alt+Down or Alt+Up. */
+    static bool buttonKey(const QKeyEvent &event);
+    /** @brief The tooltip of the cells' buttons (what the button opens and its key); none by default. */
+    const QString &buttonToolTip() const { return m_buttonToolTip; }
+    void setButtonToolTip(const QString &tip) { m_buttonToolTip = tip; }
+
     /**
      * @brief Whether a key leaves the grid: +1 for the next control of the window (Ctrl+Tab), -1
      * for the previous one (Ctrl+Shift+Tab), 0 for any other key.
@@ -238,6 +248,8 @@ protected:
 private:
     friend class CellButtonDelegate;
 
+    /** The editor of the cell being typed in, whichever delegate made it; none when no cell is. */
+    QWidget *openEditor() const;
     /** A cell's editor is being made for this cell. */
     void editorStarting(const QModelIndex &index);
     /** Shift+Up or Shift+Down in a grid whose rows are picked one by one: the rows gone over are
@@ -248,6 +260,8 @@ private:
     /** Runs the key-press handler on a code from a cell's editor (or -1: the grid); returns the
      * code it leaves. */
     int heardKey(int code, int editColumn = -1);
+    /** Tells of a press of the current cell's button when it has one; false otherwise. */
+    bool pressCurrentButton();
     /** Deletes the selected rows; false when none is selected. */
     bool deleteSelectedRows();
     void applyColumnSettings();
@@ -279,6 +293,7 @@ private:
     /** Those found before the reset under way: a column whose values a refresh kept keeps its own. */
     QHash<int, int> m_numberWidthsBefore;
     bool m_allowDelete = false;
+    QString m_buttonToolTip;
     KeyPress m_keyPress;
     /** The key the grid is handling, and whether it went on to a cell's editor. */
     const QKeyEvent *m_keyInFlight = nullptr;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +72,16 @@ bool CellButtonDelegate::editorEvent(
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool CellButtonDelegate::helpEvent(
+    QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && hasButton(index) && !m_grid->buttonToolTip().isEmpty()) {
+        QToolTip::showText(event->globalPos(), m_grid->buttonToolTip(), view, option.rect);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 // A column with a value list is edited by choosing from it.
@@ -132,6 +144,10 @@ bool CellButtonDelegate::eventFilter(QObject *object, QEvent *event)
             m_grid->leave(leaving > 0);
             return true;
         }
+        // The button of the cell being typed, as on the cell only selected; the one who hears it
+        // stores the text typed first.
+        if (DataGrid::buttonKey(*static_cast<QKeyEvent *>(event)) && m_grid->pressCurrentButton())
+            return true;
     }
     if (editor && event->type() == QEvent::KeyPress
         && m_grid->editorKey(editor, static_cast<QKeyEvent *>(event)))

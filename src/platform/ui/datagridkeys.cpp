@@ -53,6 +53,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     }
     if (extendsPickedRows(*event))
         return;
+    if (buttonKey(*event) && pressCurrentButton())
+        return;
     if (event->key() == Qt::Key_Delete && m_allowDelete && !isReadOnly() && state() != EditingState
         && deleteSelectedRows())
         return;
@@ -181,6 +183,23 @@ void DataGrid::paste(QLineEdit *editor, const QString &pasted)
     editor->insert(heard);
 }
 
+// --- Cell buttons ------------------------------------------------------------------------------
+
+bool DataGrid::buttonKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::AltModifier && (event.key() == Qt::Key_Down || event.key() == Qt::Key_Up);
+}
+
+bool DataGrid::pressCurrentButton()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid() || cell.column() >= columnCount() || !column(cell.column()).button)
+        return false;
+    emit buttonClick(cell.column());
+    return true;
+}
+
 // --- Leaving the grid ------------------------------------------------------------------------
 
 int DataGrid::leaveKeys(const QKeyEvent &event)
@@ -219,16 +238,31 @@ bool DataGrid::leave(bool forward)
 
 // --- Edits ---------------------------------------------------------------------------------------
 
+QWidget *DataGrid::openEditor() const
+{
+    if (state() != EditingState)
+        return nullptr;
+    if (m_editor)
+        return m_editor;
+    // A column's own delegate made it: the editor is the one the viewport shows.
+    const QList<QWidget *> children = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
 bool DataGrid::hasPendingEdit() const
 {
-    return m_editor && state() == EditingState;
+    return openEditor() != nullptr;
 }
 
 bool DataGrid::commitPendingEdit()
 {
-    if (!hasPendingEdit())
+    QWidget *editor = openEditor();
+    if (!editor)
         return true;
-    QWidget *editor = m_editor;
     commitData(editor);
     // Text the cell refuses stays in it, still in edit, as on Enter.
     if (m_editRefused && editor->isVisible()) {

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -294,6 +295,12 @@ bool frm_init::eventFilter(QObject *watched, QEvent *event)
             if (form && form->testAttribute(Qt::WA_Resized))
                 added->setProperty(FormSizeProperty, form->size());
         }
+    } else if (window && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && platform::DataGrid::leaveKeys(*static_cast<QKeyEvent *>(event))) {
+        // Ctrl+Tab and Ctrl+Shift+Tab leave a grid; from any other control they come up to the
+        // child window unused, and end here: the area would go to another child window with them,
+        // which is what Ctrl+F6 does.
+        return true;
     } else if (window && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show)) {
         // A child maximised as soon as it was added has no size of its own to go back to: when
         // another child takes the maximised state, it would be left a bare title bar. The frame

@@ -105,7 +105,8 @@ protected:
      * not bring that child forward.
      */
     void changeEvent(QEvent *event) override;
-    /** @brief Watches the child windows: a child that is restored is never smaller than its form. */
+    /** @brief Watches the child windows: a child that is restored is never smaller than its form;
+     * Ctrl+Tab and Ctrl+Shift+Tab that no grid took never switch child windows. */
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
