@@ -140,19 +140,19 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
     }
 }
 
-// The archive is built aside beside its journal, whose name is the longest: a name whose journal
-// takes exactly the 255 bytes a file name can have makes its table; one byte more is refused with
-// the reason. Each "ΐ" is one character of two bytes that its capital writes in six.
+// The archive is built beside its journal, whose name is the longer: a name whose journal takes
+// exactly the 255 bytes a file name can have makes its table; one byte more is refused with the
+// reason. Each "ΐ" is one character of two bytes that its capital writes in six.
 TEST_F(ExpenseFormTest, ATableNameIsTakenWhileItsJournalNameFitsAFileName)
 {
     fillProject();
     frm_ripart_spese *f = form();
     const auto name = [](int wide, int plain) { return QString(wide, QChar(0x0390)) + QString(plain, u'a'); };
     const auto journalBytes = [](const QString &typed) {
-        return (typed.toUpper() + QStringLiteral(".TSP.nuovo-XXXXXX-journal")).toUtf8().size();
+        return (typed.toUpper() + QStringLiteral(".TSP-journal")).toUtf8().size();
     };
-    const QString fits = name(34, 26); // 60 characters, 34 x 6 + 26 = 230 bytes in capitals
-    const QString over = name(35, 21); // 56 characters, 35 x 6 + 21 = 231
+    const QString fits = name(40, 3); // 43 characters, 40 x 6 + 3 = 243 bytes in capitals
+    const QString over = name(40, 4); // 44 characters, 40 x 6 + 4 = 244
     ASSERT_EQ(journalBytes(fits), 255);
     ASSERT_EQ(journalBytes(over), 256);
 
