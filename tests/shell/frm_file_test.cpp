@@ -1554,6 +1554,41 @@ TEST_F(FrmFile, BackupLeavesTheUsersFilesBesideTheZipAsTheyWere)
     EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.2025v1")), QByteArray("versione 1"));
 }
 
+// The backup clears only what a stopped backup of its own left in the folder: its work folder and
+// lock by their exact name, never a user's file or folder that starts alike, nor what a link points to.
+TEST_F(FrmFile, BackupClearsOnlyWhatAStoppedBackupOfItsOwnLeft)
+{
+    remember(elsewhere.path());
+    projectIn(elsewhere.path(), QStringLiteral("PROVA.CDB"), QStringLiteral("Prova"));
+    const QDir dir(home.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".zav-copia-mieidati")));
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-mieidati/lettera.txt")), "mia");
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-appunti.lock")), "appunti");
+    QTemporaryDir pointed;
+    writeFile(pointed.filePath(QStringLiteral("foto.jpg")), "foto");
+    ASSERT_TRUE(QFile::link(pointed.path(), dir.filePath(QStringLiteral(".zav-copia-evil"))));
+    ASSERT_TRUE(QFile::link(pointed.path(), dir.filePath(QStringLiteral(".zav-copia-0123456789ab"))));
+    // What a stopped backup left: its work folder with a copy in it, and its lock.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".zav-copia-abcdef012345")));
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-abcdef012345/copia1")), "mezza copia");
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-abcdef012345.lock")), QByteArray());
+
+    activateAndSelect(QStringLiteral("PROVA.CDB"));
+    dialogs.answer(MsgResult::Ok);
+    form->Command1_Click(4);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral("Copia dell'archivio eseguita:\n%1/PROVA.zip").arg(home.path()));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".zav-copia-mieidati/lettera.txt"))), QByteArray("mia"));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".zav-copia-appunti.lock"))), QByteArray("appunti"));
+    EXPECT_EQ(bytesOf(pointed.filePath(QStringLiteral("foto.jpg"))), QByteArray("foto"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-evil"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-0123456789ab"))).isSymLink());
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ ".zav-copia-0123456789ab", ".zav-copia-appunti.lock", ".zav-copia-evil",
+            ".zav-copia-mieidati", "PROVA.zip" }));
+}
+
 TEST_F(FrmFile, BackupReportsAFailure)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("x"));
