@@ -1636,6 +1636,84 @@ TEST_F(FrmFile, ABackupNamedApartFromAnotherProjectsZipSaysWhichAndWhy)
         QStringLiteral("Copia dell'archivio eseguita:\n%1/VIALE.zip").arg(home.path()));
 }
 
+// A file at the zip's name that is no backup of this project (the user's own zip, a deleted
+// project's backup, a folder) is never replaced: the backup is named apart, and the message says
+// which file was written and why.
+TEST_F(FrmFile, ABackupNeverReplacesAFileThatIsNotThisProjectsBackup)
+{
+    projectIn(archivi(), QStringLiteral("TYPES.CDB"), QStringLiteral("Types"));
+    const QString gone = elsewhere.filePath(QStringLiteral("TYPES.CDB"));
+    const QString zip = home.path() + QStringLiteral("/TYPES.zip");
+    const QString written = home.path() + QStringLiteral("/TYPES_2.zip");
+    const QString notReplaced
+        = QStringLiteral("Copia dell'archivio eseguita:\n%1\n\nIl file %2 %3 e non è stato sostituito: "
+                         "questa copia si chiama TYPES_2.zip.");
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString note;
+    } cases[] = {
+        { "the user's zip of photos",
+            [&] {
+                writeFile(elsewhere.filePath(QStringLiteral("mare.jpg")), "foto");
+                zav::platform::ZipFile photos = zav::platform::ZipFile::create(zip);
+                photos.addFile(QStringLiteral("mare.jpg"), elsewhere.filePath(QStringLiteral("mare.jpg")));
+                photos.commit();
+            },
+            QStringLiteral("non è una copia di sicurezza di questo progetto") },
+        { "a file that is no zip", [&] { writeFile(zip, "appunti"); },
+            QStringLiteral("non è una copia di sicurezza di questo progetto") },
+        { "the backup of a project deleted since",
+            [&] {
+                writeFile(elsewhere.filePath(QStringLiteral("vecchio")), "archivio");
+                zav::platform::ZipFile old = zav::platform::ZipFile::create(zip);
+                old.addFile(QStringLiteral("TYPES.CDB"), elsewhere.filePath(QStringLiteral("vecchio")));
+                old.setComment(QStringLiteral("Zav progetto: ") + gone);
+                old.commit();
+            },
+            QStringLiteral("è la copia di sicurezza di un altro progetto (%1)").arg(gone) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home.path()));
+        c.make();
+        const QByteArray before = bytesOf(zip);
+        ASSERT_FALSE(before.isEmpty());
+        dialogs.clear();
+        dialogs.answer(MsgResult::Ok);
+        ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+        EXPECT_EQ(bytesOf(zip), before);
+        EXPECT_EQ(condominiumInZip(zav::platform::ZipFile::openForReading(written), QStringLiteral("TYPES.CDB")),
+            QStringLiteral("Types"));
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().at(1).text, notReplaced.arg(written, zip, c.note));
+        EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
+        // The next backup replaces its own zip, and again says why it is not the one of the name.
+        dialogs.clear();
+        dialogs.answer(MsgResult::Ok);
+        ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+        EXPECT_EQ(dialogs.shown().value(1).text, notReplaced.arg(written, zip, c.note));
+        EXPECT_EQ(filesIn(home.path()), QStringList({ "TYPES.zip", "TYPES_2.zip" }));
+    }
+}
+
+// A folder at the zip's name is said as such, never called the earlier backup nor told by a number.
+TEST_F(FrmFile, ABackupBesideAFolderOfTheZipsNameSaysSo)
+{
+    projectIn(archivi(), QStringLiteral("TYPES.CDB"), QStringLiteral("Types"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("TYPES.zip/dentro")));
+    dialogs.answer(MsgResult::Ok);
+    ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral("Copia dell'archivio eseguita:\n%1/TYPES_2.zip\n\n%1/TYPES.zip è una cartella, non una "
+                       "copia di sicurezza: questa copia si chiama TYPES_2.zip.")
+            .arg(home.path()));
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/TYPES.zip/dentro")).isDir());
+}
+
 // --- A project open in another instance ----------------------------------------------------
 
 namespace {
