@@ -1792,6 +1792,75 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     EXPECT_EQ(QDir(archivi()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// What stands in the place of a project's lock and cannot serve as one is told as what it is, and is
+// never followed: Elimina refuses naming it, Apri opens the project and says so.
+TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
+{
+    const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    const QString lock = archivi() + QStringLiteral("/.VIALE.CDB.zav-aperto");
+    const QString pointed = elsewhere.filePath(QStringLiteral("creato"));
+    const auto refused = [&](const QString &what, const QString &todo) {
+        return QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: %2. Non "
+                              "viene eliminato. %3")
+            .arg(archive, what, todo);
+    };
+    const QString removeIt = QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.").arg(lock);
+
+    // A link, even one that points nowhere, is not followed: the file it names is never made.
+    ASSERT_TRUE(QFile::link(pointed, lock));
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::No);
+    form->Command1_Click(2);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
+        refused(QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt));
+    EXPECT_FALSE(QFileInfo::exists(pointed));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+
+    // A folder.
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QDir().mkdir(lock));
+    dialogs.clear();
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::No);
+    form->Command1_Click(2);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
+        refused(QStringLiteral("al posto del file di blocco \"%1\" c'è una cartella").arg(lock), removeIt));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    // Apri opens it, and says that the project is not reserved to it.
+    dialogs.clear();
+    form->Command1_Click(0);
+    ASSERT_TRUE(VAR_GBL.progetto_corrente);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
+        QStringLiteral("Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: al "
+                       "posto del file di blocco \"%2\" c'è una cartella. Un'altra finestra di Zav non può "
+                       "eliminarlo né sostituirlo; per riservarlo eliminare o spostare \"%2\" e riaprire il "
+                       "progetto.")
+            .arg(archive, lock));
+    VAR_GBL.reset();
+
+    // A name too long for the lock beside it: 242 letters and ".CDB" leave no room for it.
+    const QString longName = QString(242, u'L') + QStringLiteral(".CDB");
+    const QString longArchive = projectIn(archivi(), longName, QStringLiteral("Lungo"));
+    ASSERT_TRUE(QFileInfo::exists(longArchive));
+    dialogs.clear();
+    activateAndSelect(longName);
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::No);
+    form->Command1_Click(2);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
+        QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: il nome "
+                       "dell'archivio è troppo lungo per il file di blocco che lo riserva (246 caratteri, al "
+                       "massimo 243). Non viene eliminato. Rinominare l'archivio con un nome più corto e "
+                       "ripetere l'operazione.")
+            .arg(longArchive));
+    EXPECT_TRUE(QFileInfo::exists(longArchive));
+}
+
 // --- The other buttons -----------------------------------------------------------------------
 
 TEST_F(FrmFile, EsciConvDatiAndTheHeightOfTheDialog)
