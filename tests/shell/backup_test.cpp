@@ -52,12 +52,15 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-/** An archive holding one text that tells it apart, in table T. */
+/** An archive holding one text that tells it apart, in table T; a project archive by its table
+ * ANA_CONDO (a backup takes only what Apri would open). */
 void writeArchive(const QString &path, const QString &marker)
 {
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).path());
-        Database::create(path).exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
+        Database db = Database::create(path);
+        db.exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
+        db.exec(QStringLiteral("CREATE TABLE ANA_CONDO (NOME TEXT)"));
     }
     Database db = Database::open(path);
     db.exec(QStringLiteral("DELETE FROM T"));

@@ -1267,6 +1267,33 @@ TEST_F(FrmFile, ApriRefusesFilesThatAreNoProjectArchive)
     EXPECT_EQ(filesIn(archivi()), QStringList({ "ALTRO.CDB", "TESTO.CDB", "VUOTO.CDB" }));
 }
 
+// Backup refuses what Apri refuses as no project archive, in Apri's words, and writes nothing.
+TEST_F(FrmFile, BackupRefusesFilesThatAreNoProjectArchive)
+{
+    {
+        Database db = Database::create(archivi() + QStringLiteral("/ALTRO.CDB"));
+        db.exec(QStringLiteral("CREATE TABLE CLIENTI (NOME TEXT)"));
+    }
+    writeFile(archivi() + QStringLiteral("/VUOTO.CDB"), QByteArray());
+    for (const char *file : { "ALTRO.CDB", "VUOTO.CDB" }) {
+        SCOPED_TRACE(file);
+        const QString archive = archivi() + u'/' + QLatin1String(file);
+        const QString zip = home.path() + u'/' + QLatin1String(file).left(5) + QStringLiteral(".zip");
+        dialogs.clear();
+        activateAndSelect(QLatin1String(file));
+        dialogs.answer(MsgResult::Ok);
+        form->Command1_Click(4);
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().at(1).text,
+            QStringLiteral("Copia dell'archivio non riuscita:\n%1\nIl file \"%2\" non è un archivio di progetto "
+                           "di Zav.\nLa copia non è stata fatta: nessuna copia è stata scritta.")
+                .arg(zip, archive));
+        EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Critical);
+    }
+    EXPECT_TRUE(filesIn(home.path()).isEmpty());
+    EXPECT_EQ(bytesOf(archivi() + QStringLiteral("/VUOTO.CDB")), QByteArray());
+}
+
 // --- Elimina -------------------------------------------------------------------------------
 
 TEST_F(FrmFile, EliminaDeletesTheArchiveAndOnlyItsOwnCompanions)

@@ -21,6 +21,11 @@ const QString PathNotFoundText = QStringLiteral("Impossibile trovare il percorso
 
 } // namespace
 
+QString notAProjectArchiveText(const QString &archive)
+{
+    return QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav.").arg(QDir::toNativeSeparators(archive));
+}
+
 void reportPathNotFound()
 {
     dialogs().msgBox(

@@ -7,6 +7,10 @@
 
 namespace zav::shell::archiveoperations {
 
+/** @brief What is said of a file that is no project archive: "Il file "PATH" non è un archivio di
+ * progetto di Zav." */
+QString notAProjectArchiveText(const QString &archive);
+
 /** @brief "Impossibile trovare il percorso, o nessun file selezionato". */
 void reportPathNotFound();
 

@@ -176,8 +176,7 @@ bool openProject(const QString &folder, const QString &fileName)
     try {
         platform::Database db = platform::Database::open(archive);
         if (!engine::archivelayout::hasAnyFormatTable(db, projectlayout::format())) {
-            dialogs().msgBox(QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav. %2")
-                                 .arg(QDir::toNativeSeparators(archive), notOpened),
+            dialogs().msgBox(notAProjectArchiveText(archive) + u' ' + notOpened,
                 MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "shell/project/backup.h"
 
+#include "engine/archivelayout.h"
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
@@ -7,7 +8,9 @@
 #include "platform/ownedfiles.h"
 #include "platform/windowspaths.h"
 #include "platform/zipfile.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectlayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +96,17 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
     };
     QString copying; // the archive being copied, for the message
     try {
+        // Only what Apri would open: a file that is no project archive has no backup.
+        copying = archivePath;
+        {
+            platform::Database db = platform::Database::open(archivePath);
+            if (!engine::archivelayout::hasAnyFormatTable(db, projectlayout::format())) {
+                outcome.error = archiveoperations::notAProjectArchiveText(archivePath)
+                    + QStringLiteral("\nLa copia non è stata fatta: %1.").arg(unchanged());
+                return outcome;
+            }
+        }
+        copying.clear();
         if (!QFileInfo(folder).isDir())
             throw platform::ZipError(QStringLiteral("%1: cartella non trovata").arg(folder));
         const platform::OwnedFiles::Target target
