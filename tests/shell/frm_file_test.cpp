@@ -569,7 +569,8 @@ TEST_F(FrmFile, NamesThatAreNotPlainFileNamesAreRefused)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
     for (const char *bad :
-        { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis" }) {
+        { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis", " PROVA", "PROVA ",
+            "  ", "\u00a0", "\u00a0PROVA" }) {
         const QString name = QString::fromUtf8(bad);
         SCOPED_TRACE(bad);
 
