@@ -1,6 +1,6 @@
 #include "platform/db.h"
-#include "platform/report/reportcontent.h"
 #include "platform/report/exportfiles.h"
+#include "platform/report/reportcontent.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpainter.h"
 #include "platform/report/reportpreview.h"

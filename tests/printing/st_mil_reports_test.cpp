@@ -290,9 +290,10 @@ TEST_F(PrintedReports, AFolderInTheWayOfAnExportIsSaidAsSuch)
     f->Command2->click();
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_EQ(boxes.messages().first(),
-        QStringLiteral("VIAGBL.RTF è una cartella, non un'esportazione, e non è stata toccata: questa "
-                       "esportazione ha un nome a parte.\n\nIl file è stato chiamato: VIAGBL_2.RTF ed è stato "
-                       "inserito nella directory %1")
+        QStringLiteral(
+            "VIAGBL.RTF è una cartella, non un'esportazione, e non è stata toccata: questa "
+            "esportazione ha un nome a parte.\n\nIl file è stato chiamato: VIAGBL_2.RTF ed è stato "
+            "inserito nella directory %1")
             .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
     EXPECT_TRUE(QFileInfo(exportPath(QStringLiteral("VIAGBL.RTF/dentro"))).isDir());
 }
@@ -329,11 +330,12 @@ TEST_F(PrintedReports, AFileTheProgramDidNotWriteForThisProjectIsNeverReplaced)
     EXPECT_TRUE(QFile::exists(exportPath(QStringLiteral("VIAPAL1_2.RTF"))));
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_EQ(boxes.messages().first(),
-        QStringLiteral("Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
-                       "questa esportazione si chiama VIAGBL_2.RTF.\n"
-                       "Il file VIAPAL1.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
-                       "questa esportazione si chiama VIAPAL1_2.RTF.\n\n"
-                       "Sono stati scritti 2 file nella directory %1:\n- VIAGBL_2.RTF\n- VIAPAL1_2.RTF")
+        QStringLiteral(
+            "Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
+            "questa esportazione si chiama VIAGBL_2.RTF.\n"
+            "Il file VIAPAL1.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
+            "questa esportazione si chiama VIAPAL1_2.RTF.\n\n"
+            "Sono stati scritti 2 file nella directory %1:\n- VIAGBL_2.RTF\n- VIAPAL1_2.RTF")
             .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
 
     // The next export replaces its own files, and only those.

@@ -568,9 +568,8 @@ TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 TEST_F(FrmFile, NamesThatAreNotPlainFileNamesAreRefused)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
-    for (const char *bad :
-        { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis", " PROVA", "PROVA ",
-            "  ", "\u00a0", "\u00a0PROVA" }) {
+    for (const char *bad : { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis",
+             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA" }) {
         const QString name = QString::fromUtf8(bad);
         SCOPED_TRACE(bad);
 
@@ -1286,8 +1285,9 @@ TEST_F(FrmFile, BackupRefusesFilesThatAreNoProjectArchive)
         form->Command1_Click(4);
         ASSERT_EQ(dialogs.shown().size(), 2);
         EXPECT_EQ(dialogs.shown().at(1).text,
-            QStringLiteral("Copia dell'archivio non riuscita:\n%1\nIl file \"%2\" non è un archivio di progetto "
-                           "di Zav.\nLa copia non è stata fatta: nessuna copia è stata scritta.")
+            QStringLiteral(
+                "Copia dell'archivio non riuscita:\n%1\nIl file \"%2\" non è un archivio di progetto "
+                "di Zav.\nLa copia non è stata fatta: nessuna copia è stata scritta.")
                 .arg(zip, archive));
         EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Critical);
     }
@@ -1612,7 +1612,8 @@ TEST_F(FrmFile, BackupClearsOnlyWhatAStoppedBackupOfItsOwnLeft)
     EXPECT_EQ(bytesOf(pointed.filePath(QStringLiteral("foto.jpg"))), QByteArray("foto"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-evil"))).isSymLink());
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-0123456789ab"))).isSymLink());
-    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+    EXPECT_EQ(
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
         QStringList({ ".zav-copia-0123456789ab", ".zav-copia-appunti.lock", ".zav-copia-evil",
             ".zav-copia-mieidati", "PROVA.zip" }));
 }
@@ -1713,7 +1714,8 @@ TEST_F(FrmFile, ABackupNeverReplacesAFileThatIsNotThisProjectsBackup)
         dialogs.answer(MsgResult::Ok);
         ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
         EXPECT_EQ(bytesOf(zip), before);
-        EXPECT_EQ(condominiumInZip(zav::platform::ZipFile::openForReading(written), QStringLiteral("TYPES.CDB")),
+        EXPECT_EQ(
+            condominiumInZip(zav::platform::ZipFile::openForReading(written), QStringLiteral("TYPES.CDB")),
             QStringLiteral("Types"));
         ASSERT_EQ(dialogs.shown().size(), 2);
         EXPECT_EQ(dialogs.shown().at(1).text, notReplaced.arg(written, zip, c.note));
@@ -1736,8 +1738,9 @@ TEST_F(FrmFile, ABackupBesideAFolderOfTheZipsNameSaysSo)
     ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().at(1).text,
-        QStringLiteral("Copia dell'archivio eseguita:\n%1/TYPES_2.zip\n\n%1/TYPES.zip è una cartella, non una "
-                       "copia di sicurezza: questa copia si chiama TYPES_2.zip.")
+        QStringLiteral(
+            "Copia dell'archivio eseguita:\n%1/TYPES_2.zip\n\n%1/TYPES.zip è una cartella, non una "
+            "copia di sicurezza: questa copia si chiama TYPES_2.zip.")
             .arg(home.path()));
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/TYPES.zip/dentro")).isDir());
 }
@@ -1842,7 +1845,8 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
     form->Command1_Click(2);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().at(0).text,
-        refused(QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt));
+        refused(
+            QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt));
     EXPECT_FALSE(QFileInfo::exists(pointed));
     EXPECT_TRUE(QFileInfo::exists(archive));
 
@@ -1863,10 +1867,11 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
     ASSERT_TRUE(VAR_GBL.progetto_corrente);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().at(0).text,
-        QStringLiteral("Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: al "
-                       "posto del file di blocco \"%2\" c'è una cartella. Un'altra finestra di Zav non può "
-                       "eliminarlo né sostituirlo; per riservarlo eliminare o spostare \"%2\" e riaprire il "
-                       "progetto.")
+        QStringLiteral(
+            "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: al "
+            "posto del file di blocco \"%2\" c'è una cartella. Un'altra finestra di Zav non può "
+            "eliminarlo né sostituirlo; per riservarlo eliminare o spostare \"%2\" e riaprire il "
+            "progetto.")
             .arg(archive, lock));
     VAR_GBL.reset();
 

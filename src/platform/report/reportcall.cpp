@@ -21,9 +21,11 @@ constexpr int ListedLines = 12;
 QString passedOverFile(const QString &passedOver, const QString &otherOwner)
 {
     if (QFileInfo(QDir(ReportCall::exportFolder()).filePath(passedOver)).isDir())
-        return QStringLiteral("%1 è una cartella, non un'esportazione, e non è stata toccata: ").arg(passedOver);
+        return QStringLiteral("%1 è una cartella, non un'esportazione, e non è stata toccata: ")
+            .arg(passedOver);
     if (otherOwner.isEmpty())
-        return QStringLiteral("Il file %1 non è un'esportazione di questo progetto e non è stato sostituito: ")
+        return QStringLiteral(
+            "Il file %1 non è un'esportazione di questo progetto e non è stato sostituito: ")
             .arg(passedOver);
     return QStringLiteral("Il file %1 è l'esportazione di un altro progetto (%2) e non è stato sostituito: ")
         .arg(passedOver, QDir::toNativeSeparators(otherOwner));

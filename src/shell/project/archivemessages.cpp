@@ -23,7 +23,8 @@ const QString PathNotFoundText = QStringLiteral("Impossibile trovare il percorso
 
 QString notAProjectArchiveText(const QString &archive)
 {
-    return QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav.").arg(QDir::toNativeSeparators(archive));
+    return QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav.")
+        .arg(QDir::toNativeSeparators(archive));
 }
 
 void reportPathNotFound()
@@ -47,9 +48,10 @@ void reportOpenElsewhere(const QString &archive, const QString &refused)
             ? QStringLiteral("Rinominare l'archivio con un nome più corto e ripetere l'operazione.")
             : QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.")
                   .arg(QDir::toNativeSeparators(projectlock::lockPath(archive)));
-        dialogs().msgBox(QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: "
-                                        "%2. %3 %4")
-                             .arg(QDir::toNativeSeparators(archive), problem->what, refused, todo),
+        dialogs().msgBox(
+            QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: "
+                           "%2. %3 %4")
+                .arg(QDir::toNativeSeparators(archive), problem->what, refused, todo),
             MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
         return;
     }

@@ -176,8 +176,8 @@ bool openProject(const QString &folder, const QString &fileName)
     try {
         platform::Database db = platform::Database::open(archive);
         if (!engine::archivelayout::hasAnyFormatTable(db, projectlayout::format())) {
-            dialogs().msgBox(notAProjectArchiveText(archive) + u' ' + notOpened,
-                MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+            dialogs().msgBox(notAProjectArchiveText(archive) + u' ' + notOpened, MsgButtons::Ok,
+                MsgIcon::Critical, engine::MessageTitle::ZavWarning);
             return false;
         }
     } catch (const platform::DbError &error) {

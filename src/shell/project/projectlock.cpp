@@ -44,7 +44,8 @@ std::optional<LockProblem> lockProblem(const QString &archive)
     const qsizetype bytes = QFile::encodeName(lockName).size();
     if (bytes > NAME_MAX) {
         const qsizetype archiveLength = QFileInfo(archive).fileName().size();
-        QString what = QStringLiteral("il nome dell'archivio è troppo lungo per il file di blocco che lo riserva");
+        QString what
+            = QStringLiteral("il nome dell'archivio è troppo lungo per il file di blocco che lo riserva");
         if (bytes == lockName.size()) // one byte a character: the limit is told in characters
             what += QStringLiteral(" (%1 caratteri, al massimo %2)")
                         .arg(archiveLength)
@@ -76,12 +77,14 @@ void hold(const QString &archive)
     }
     if (const std::optional<LockProblem> problem = lockProblem(archive)) {
         const QString cure = problem->nameTooLong
-            ? QStringLiteral("per riservarlo rinominare l'archivio con un nome più corto e riaprire il progetto.")
+            ? QStringLiteral(
+                "per riservarlo rinominare l'archivio con un nome più corto e riaprire il progetto.")
             : QStringLiteral("per riservarlo eliminare o spostare \"%1\" e riaprire il progetto.")
                   .arg(QDir::toNativeSeparators(path));
         platform::dialogs().msgBox(
-            QStringLiteral("Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: "
-                           "%2. Un'altra finestra di Zav non può eliminarlo né sostituirlo; %3")
+            QStringLiteral(
+                "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: "
+                "%2. Un'altra finestra di Zav non può eliminarlo né sostituirlo; %3")
                 .arg(QDir::toNativeSeparators(archive), problem->what, cure),
             platform::MsgButtons::Ok, platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
     }
