@@ -1836,30 +1836,30 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
             .arg(archive, what, todo);
     };
     const QString removeIt = QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.").arg(lock);
+    // What Elimina says of the selected project, asked nothing (it would delete if asked).
+    const auto eliminaSays = [&] {
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes);
+        dialogs.answer(MsgResult::No);
+        form->Command1_Click(2);
+        return dialogs.messages();
+    };
 
     // A link, even one that points nowhere, is not followed: the file it names is never made.
     ASSERT_TRUE(QFile::link(pointed, lock));
     activateAndSelect(QStringLiteral("VIALE.CDB"));
-    dialogs.answer(MsgResult::Yes);
-    dialogs.answer(MsgResult::No);
-    form->Command1_Click(2);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().at(0).text,
-        refused(
-            QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt));
+    EXPECT_EQ(eliminaSays(),
+        QStringList { refused(
+            QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt) });
     EXPECT_FALSE(QFileInfo::exists(pointed));
     EXPECT_TRUE(QFileInfo::exists(archive));
 
     // A folder.
     ASSERT_TRUE(QFile::remove(lock));
     ASSERT_TRUE(QDir().mkdir(lock));
-    dialogs.clear();
-    dialogs.answer(MsgResult::Yes);
-    dialogs.answer(MsgResult::No);
-    form->Command1_Click(2);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().at(0).text,
-        refused(QStringLiteral("al posto del file di blocco \"%1\" c'è una cartella").arg(lock), removeIt));
+    EXPECT_EQ(eliminaSays(),
+        QStringList { refused(
+            QStringLiteral("al posto del file di blocco \"%1\" c'è una cartella").arg(lock), removeIt) });
     EXPECT_TRUE(QFileInfo::exists(archive));
     // Apri opens it, and says that the project is not reserved to it.
     dialogs.clear();
@@ -1879,18 +1879,14 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
     const QString longName = QString(242, u'L') + QStringLiteral(".CDB");
     const QString longArchive = projectIn(archivi(), longName, QStringLiteral("Lungo"));
     ASSERT_TRUE(QFileInfo::exists(longArchive));
-    dialogs.clear();
     activateAndSelect(longName);
-    dialogs.answer(MsgResult::Yes);
-    dialogs.answer(MsgResult::No);
-    form->Command1_Click(2);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().at(0).text,
-        QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: il nome "
-                       "dell'archivio è troppo lungo per il file di blocco che lo riserva (246 caratteri, al "
-                       "massimo 243). Non viene eliminato. Rinominare l'archivio con un nome più corto e "
-                       "ripetere l'operazione.")
-            .arg(longArchive));
+    EXPECT_EQ(eliminaSays(),
+        QStringList { QStringLiteral(
+            "Il progetto \"%1\" non può essere riservato a questa finestra di Zav: il nome "
+            "dell'archivio è troppo lungo per il file di blocco che lo riserva (246 caratteri, al "
+            "massimo 243). Non viene eliminato. Rinominare l'archivio con un nome più corto e "
+            "ripetere l'operazione.")
+                          .arg(longArchive) });
     EXPECT_TRUE(QFileInfo::exists(longArchive));
 }
 
