@@ -27,6 +27,8 @@ QString systemFailureText(int systemError)
         return QStringLiteral("il disco è di sola lettura");
     case ENOENT:
         return QStringLiteral("file o cartella inesistente");
+    case EISDIR:
+        return QStringLiteral("al posto del file c'è una cartella con lo stesso nome");
     case EIO:
         return QStringLiteral("errore di lettura o scrittura sul disco");
     case EBUSY:

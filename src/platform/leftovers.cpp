@@ -17,6 +17,26 @@ namespace {
 
 const QString LockSuffix = QStringLiteral(".lock");
 
+/** How many characters of a random identifier follow the prefix in a work folder's name. */
+constexpr int RunIdLength = 12;
+
+/** The name form of a run's folder, of its lock, and of the file by which earlier versions of the
+ * program took away a stopped run's lock (".lock.rmlock"); the run's folder is the first capture. */
+QRegularExpression runEntry(const QString &prefix)
+{
+    return QRegularExpression(QStringLiteral("^(%1[0-9a-f]{%2})(%3(\\.rmlock)?)?$")
+                                  .arg(QRegularExpression::escape(prefix))
+                                  .arg(RunIdLength)
+                                  .arg(QRegularExpression::escape(LockSuffix)));
+}
+
+/** Whether the path names a folder itself, not a link to one. */
+bool isRealFolder(const QString &path)
+{
+    struct stat entry = {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}
+
 } // namespace
 
 ProcessLock::ProcessLock(const QString &path)
@@ -37,7 +57,8 @@ bool ProcessLock::tryLock()
     // A taker that removes the file as it lets go may do so between this one's opening and its
     // lock; the lock is then on a file no longer at the path, and the path is opened again.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link: the lock is this file, or none.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0)
             return false;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -46,8 +67,8 @@ bool ProcessLock::tryLock()
         }
         struct stat held = {};
         struct stat named = {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino) {
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::lstat(path.constData(), &named) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             m_fd = fd;
             return true;
         }
@@ -89,7 +110,8 @@ WorkFolder::WorkFolder(const QString &parent, const QString &prefix)
     removeStopped(parent, prefix);
     // The lock is taken before the folder exists, so that no other run ever sees the folder
     // unheld and takes it for a stopped one's.
-    const QString path = QDir(parent).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString path
+        = QDir(parent).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128).left(RunIdLength));
     std::unique_ptr<ProcessLock> lock = processLock(path + LockSuffix);
     if (!lock->tryLock() || !QDir().mkdir(path))
         return;
@@ -108,20 +130,28 @@ WorkFolder::~WorkFolder()
 void WorkFolder::removeStopped(const QString &parent, const QString &prefix)
 {
     const QDir folder(parent);
+    const QRegularExpression form = runEntry(prefix);
     QSet<QString> runs;
-    // A run's folder, its lock, and the file by which earlier versions of the program took away a
-    // stopped run's lock (".lock.rmlock"), left when a run was stopped just then.
+    // Only the exact names this class gives: a user's entry that merely starts with the prefix is
+    // none of its runs'.
     for (const QString &entry :
-        folder.entryList({ prefix + u'*' }, QDir::AllEntries | QDir::Hidden | QDir::System))
-        runs.insert(entry.left(entry.indexOf(LockSuffix)));
+        folder.entryList({ prefix + u'*' }, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (const QRegularExpressionMatch match = form.match(entry); match.hasMatch())
+            runs.insert(match.captured(1));
+    }
     for (const QString &run : std::as_const(runs)) {
         const QString path = folder.filePath(run);
-        // Taken only when its holder has ended; a live holder keeps it.
+        // Taken only when its holder has ended; a live holder keeps it, and a lock that is a link
+        // or a folder is nobody's to take.
         std::unique_ptr<ProcessLock> lock = processLock(path + LockSuffix);
         if (!lock->tryLock())
             continue;
-        QDir(path).removeRecursively();
-        QFile::remove(path + LockSuffix + QStringLiteral(".rmlock"));
+        // The run's folder is a folder of its own, never a link to another's contents.
+        if (isRealFolder(path))
+            QDir(path).removeRecursively();
+        const QString rmlock = path + LockSuffix + QStringLiteral(".rmlock");
+        if (!isRealFolder(rmlock))
+            QFile::remove(rmlock);
         lock->unlock();
     }
 }

@@ -73,7 +73,9 @@ public:
 
     /**
      * @brief Removes from @p parent the work folders of @p prefix whose runs are over: their lock is
-     * held by no living process.
+     * held by no living process. Only the exact names a run takes (the prefix and twelve lower-case
+     * hexadecimal digits, its lock with ".lock") are a run's; a folder is removed only when it is a
+     * folder itself, never through a link, and a lock that is a link or a folder is never taken.
      */
     static void removeStopped(const QString &parent, const QString &prefix);
 

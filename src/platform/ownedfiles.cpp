@@ -28,14 +28,20 @@ OwnedFiles::Claim OwnedFiles::claim(const QString &path, const QString &projectA
 OwnedFiles::Target OwnedFiles::target(
     const QString &path, const QString &projectArchive, const QSet<QString> &taken) const
 {
-    Target result { path, QString() };
+    Target result { path, QString(), QString() };
     const QFileInfo asked(path);
     for (int n = 2;; ++n) {
         if (!taken.contains(QFileInfo(result.path).fileName().toCaseFolded())) {
-            if (claim(result.path, projectArchive) != Claim::Other)
+            // A link is followed by nobody: whatever it points to, it is not this project's file.
+            const QFileInfo there(result.path);
+            if (!there.exists() && !there.isSymLink())
                 return result;
-            if (result.otherOwner.isEmpty())
-                result.otherOwner = m_ownerOf(result.path);
+            if (!there.isSymLink() && there.isFile() && claim(result.path, projectArchive) == Claim::Own)
+                return result;
+            if (result.passedOver.isEmpty()) {
+                result.passedOver = result.path;
+                result.otherOwner = there.isFile() ? m_ownerOf(result.path) : QString();
+            }
         }
         result.path = asked.dir().filePath(numberedName(asked.fileName(), n));
     }

@@ -7,11 +7,11 @@ namespace zav::platform {
 
 /**
  * @brief Whose a file a project writes beside other projects' files is. Files of several projects
- * can share one folder and one name (two projects "VIALE.CDB" in two folders); each such file
- * records the project archive it was made for, and a file of another project that still exists is
- * never replaced: the file is named apart instead ("VIALE_2.zip"). A file that records no project
- * (made by someone else, or before the files recorded one), or one of a project that is gone, is
- * free and replaced as before.
+ * can share one folder and one name (two projects "VIALE.CDB" in two folders), and the user's own
+ * files lie there too; each file the program writes records the project archive it was made for.
+ * Only a file recorded for this very project is replaced: any other (another project's, one of a
+ * project that is gone, one that records no project, a folder) is left as it is and the file is
+ * named apart instead ("VIALE_2.zip").
  *
  * How a kind of file records its project is told by its owner reader; the claim and the names
  * apart are the same for every kind.
@@ -25,7 +25,8 @@ public:
     /** @brief Whose an existing file is, seen from one project. */
     enum class Claim {
         Own, ///< made for this project
-        Free, ///< no file, a file that records no project, or one of a project that is gone
+        Free, ///< no file, a file that records no project, or one of a project that is gone (which
+              ///< a companion archive may take over; target() never replaces it)
         Other, ///< made for another project that still exists
     };
 
@@ -33,7 +34,8 @@ public:
     struct Target
     {
         QString path; ///< the file to write: the one asked for, or the first name apart free for it
-        QString otherOwner; ///< the project archive of the first file passed over as another's
+        QString passedOver; ///< the first file passed over as not this project's (empty: none)
+        QString otherOwner; ///< the project archive `passedOver` records (empty: none)
     };
 
     /** @brief Files whose project `ownerOf` reads. */
@@ -47,8 +49,9 @@ public:
 
     /**
      * @brief The file that the project of `projectArchive`, asking for `path`, writes: the first of
-     * the name and its names apart (see numberedName) that is not another project's file and whose
-     * file name, case-folded, is not in `taken` (the names a run of several files has used already).
+     * the name and its names apart (see numberedName) where there is no file or this project's own,
+     * and whose file name, case-folded, is not in `taken` (the names a run of several files has
+     * used already).
      */
     Target target(const QString &path, const QString &projectArchive, const QSet<QString> &taken = {}) const;
 

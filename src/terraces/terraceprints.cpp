@@ -144,11 +144,14 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
         // Neither is another project's file of the name replaced: the unit's file is named apart.
         const QString asked = everyUnitFileName(unit);
         QString name = asked;
+        QString passedOver;
         QString otherOwner;
         if (exporting) {
             const platform::ExportFiles::Target target = platform::ExportFiles::target(
                 QDir(ReportCall::exportFolder()).filePath(asked), CrystalReport1.ExportOwner, written);
             name = QFileInfo(target.path).fileName();
+            if (!target.passedOver.isEmpty())
+                passedOver = QFileInfo(target.passedOver).fileName();
             otherOwner = target.otherOwner;
             written.insert(name.toCaseFolded());
         }
@@ -158,7 +161,7 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
             failures.append(QStringLiteral("%1: %2").arg(
                 exporting ? name : TerraceOperations::describe(unit), result.message));
         else if (exporting)
-            exported.add(name, asked, otherOwner);
+            exported.add(name, passedOver, otherOwner);
     }
     if (const platform::ReportResult synced = batch.finish(); !synced.ok)
         failures.append(synced.message);

@@ -45,14 +45,14 @@ TEST(WorkFolder, WhatAStoppedRunLeftIsRemovedByTheNext)
     const QDir dir(root.path());
     const QString prefix = QStringLiteral(".zav-prova-");
     // A run stopped while writing: its folder with a file, its lock naming a process that has ended.
-    QDir().mkpath(dir.filePath(prefix + QStringLiteral("aaaa/dentro")));
-    writeFile(dir.filePath(prefix + QStringLiteral("aaaa.lock")), "999999999\nzav\n\n");
+    QDir().mkpath(dir.filePath(prefix + QStringLiteral("a0a0a0a0a0a0/dentro")));
+    writeFile(dir.filePath(prefix + QStringLiteral("a0a0a0a0a0a0.lock")), "999999999\nzav\n\n");
     // A run whose remover was stopped just after making its removal file, still empty.
-    QDir().mkpath(dir.filePath(prefix + QStringLiteral("bbbb")));
-    writeFile(dir.filePath(prefix + QStringLiteral("bbbb.lock")), "999999999\nzav\n\n");
-    writeFile(dir.filePath(prefix + QStringLiteral("bbbb.lock.rmlock")), QByteArray());
+    QDir().mkpath(dir.filePath(prefix + QStringLiteral("b1b1b1b1b1b1")));
+    writeFile(dir.filePath(prefix + QStringLiteral("b1b1b1b1b1b1.lock")), "999999999\nzav\n\n");
+    writeFile(dir.filePath(prefix + QStringLiteral("b1b1b1b1b1b1.lock.rmlock")), QByteArray());
     // A run stopped before it made its folder, and a lock left empty.
-    writeFile(dir.filePath(prefix + QStringLiteral("cccc.lock")), QByteArray());
+    writeFile(dir.filePath(prefix + QStringLiteral("c2c2c2c2c2c2.lock")), QByteArray());
     // Files of the user's beside them are none of the runs'.
     writeFile(dir.filePath(QStringLiteral("zav-prova-aaaa.lock")), "mio");
     writeFile(dir.filePath(QStringLiteral("PROVA.zip.backup")), "mio");
@@ -68,6 +68,29 @@ TEST(WorkFolder, WhatAStoppedRunLeftIsRemovedByTheNext)
     // The run's own folder goes with it.
     EXPECT_EQ(entriesOf(root.path()),
         (QStringList { QStringLiteral("PROVA.zip.backup"), QStringLiteral("zav-prova-aaaa.lock") }));
+}
+
+// A lock is never taken through a link: a dangling one does not make the file it points to, and a
+// run's name that is a link to a folder is not emptied through it. A folder in a lock's place is no lock.
+TEST(ProcessLock, IsNeverTakenThroughALinkNorOnAFolder)
+{
+    QTemporaryDir root;
+    QTemporaryDir other;
+    ASSERT_TRUE(root.isValid() && other.isValid());
+    const QDir dir(root.path());
+    const QString target = other.filePath(QStringLiteral("creato"));
+    ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("link.lock"))));
+    EXPECT_FALSE(ProcessLock(dir.filePath(QStringLiteral("link.lock"))).tryLock());
+    EXPECT_FALSE(QFile::exists(target));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("cartella.lock")));
+    EXPECT_FALSE(ProcessLock(dir.filePath(QStringLiteral("cartella.lock"))).tryLock());
+
+    const QString prefix = QStringLiteral(".zav-prova-");
+    writeFile(other.filePath(QStringLiteral("dato")), "mio");
+    ASSERT_TRUE(QFile::link(other.path(), dir.filePath(prefix + QStringLiteral("d3d3d3d3d3d3"))));
+    writeFile(dir.filePath(prefix + QStringLiteral("d3d3d3d3d3d3.lock")), QByteArray());
+    WorkFolder::removeStopped(root.path(), prefix);
+    EXPECT_TRUE(QFile::exists(other.filePath(QStringLiteral("dato"))));
 }
 
 // A live run's folder is never taken for a stopped one's, in this process or in another.

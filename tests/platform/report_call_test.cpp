@@ -227,6 +227,7 @@ TEST_F(ReportCallTest, AnExportNamedApartIsAlwaysTold)
     const QString archives = QDir::toNativeSeparators(folder.filePath(QStringLiteral("ARCHIVI")));
     ReportResult apart;
     apart.exportFile = folder.filePath(QStringLiteral("ARCHIVI/VIAGBL_2.RTF"));
+    apart.exportPassedOver = folder.filePath(QStringLiteral("ARCHIVI/VIAGBL.RTF"));
     apart.exportOtherOwner = QStringLiteral("/altro/VIALE.cdb");
     const QString told
         = QStringLiteral("Il file VIAGBL.RTF è l'esportazione di un altro progetto (%1) e non è "

@@ -1,4 +1,5 @@
 #include "platform/db.h"
+#include "platform/report/exportfiles.h"
 #include "platform/report/reportcontent.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpainter.h"
@@ -71,6 +72,14 @@ protected:
         report.DataFiles.at(2) = database;
         report.DataFiles.at(5) = database;
         report.previewTitle = QStringLiteral("Anteprima di prova");
+        // Exports of the project whose archive is this database.
+        report.ExportOwner = database;
+    }
+
+    /** An earlier export of this project, which its next export replaces. */
+    QByteArray earlierExport(const char *text) const
+    {
+        return "{\\rtf1" + ExportFiles::ownerMark(database) + text + "}";
     }
 
     void TearDown() override
@@ -415,7 +424,7 @@ TEST_F(ReportEngineTest, AnExportOnAFullDiskSaysSoAndKeepsTheFileThatWasThere)
     {
         QFile before(report.PrintFileName);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("prima");
+        before.write(earlierExport("prima"));
     }
     ReportResult result;
     {
@@ -429,7 +438,7 @@ TEST_F(ReportEngineTest, AnExportOnAFullDiskSaysSoAndKeepsTheFileThatWasThere)
             .arg(report.PrintFileName));
     QFile after(report.PrintFileName);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), QByteArray("prima"));
+    EXPECT_EQ(after.readAll(), earlierExport("prima"));
 }
 
 TEST_F(ReportEngineTest, PrintingGoesToThePrinterSetUpForTheRun)
@@ -708,7 +717,7 @@ TEST_F(ReportEngineTest, ABatchWritesTheFilesOfItsRunsAsTheyAreWrittenOneByOne)
     {
         QFile old(path("batch", "DUE.RTF"));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("vecchio");
+        old.write(earlierExport("vecchio"));
     }
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path("batch", "DUE.RTF"), kept));
@@ -759,7 +768,7 @@ TEST_F(ReportEngineTest, AFailedWriteInABatchLeavesTheFileThatWasThereAndNothing
     {
         QFile before(report.PrintFileName);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("prima");
+        before.write(earlierExport("prima"));
     }
     ReportEngine engine;
     engine.startBatch();
@@ -784,7 +793,7 @@ TEST_F(ReportEngineTest, AFailedWriteInABatchLeavesTheFileThatWasThereAndNothing
     EXPECT_FALSE(QFile::exists(nowhere.PrintFileName));
     QFile after(report.PrintFileName);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), QByteArray("prima"));
+    EXPECT_EQ(after.readAll(), earlierExport("prima"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
         QStringList { "OUT.RTF" });
 }
@@ -803,7 +812,7 @@ TEST_F(ReportEngineTest, ABatchSyncsItsFilesBeforeTheyTakeTheirNamesAndTheFolder
     for (const QString &file : files) {
         QFile before(file);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("prima");
+        before.write(earlierExport("prima"));
     }
     const auto contents = [](const QString &path) {
         QFile file(path);
@@ -820,7 +829,7 @@ TEST_F(ReportEngineTest, ABatchSyncsItsFilesBeforeTheyTakeTheirNamesAndTheFolder
     ReportEngine::setDiskStepWatcher([&](Step step, const QString &path) {
         int oldFiles = 0;
         for (const QString &file : files)
-            oldFiles += contents(file) == "prima" ? 1 : 0;
+            oldFiles += contents(file) == earlierExport("prima") ? 1 : 0;
         seen.append({ step, QDir::cleanPath(path), oldFiles });
     });
     ReportEngine engine;
@@ -875,12 +884,12 @@ TEST_F(ReportEngineTest, ABatchsFilesTakeTheirNamesOnlyWhenTheBatchFinishes)
     {
         QFile before(report.PrintFileName);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("prima");
+        before.write(earlierExport("prima"));
     }
     ReportEngine engine;
     engine.startBatch();
     ASSERT_TRUE(engine.run(report).ok);
-    EXPECT_EQ(contents(), QByteArray("prima"));
+    EXPECT_EQ(contents(), earlierExport("prima"));
     EXPECT_TRUE(engine.finishBatch().ok);
     EXPECT_TRUE(contents().startsWith("{\\rtf1")) << contents().left(40).toStdString();
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),

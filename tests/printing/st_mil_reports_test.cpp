@@ -1,5 +1,6 @@
 #include "platform/report_rtfreader.h"
 #include "printingfixture.h"
+#include "support/fullfiledisk.h"
 #include "support/screenshots.h"
 
 #include <QDir>
@@ -188,12 +189,14 @@ TEST_F(PrintedReports, AMissingDefinitionIsReported)
 
 TEST_F(PrintedReports, AnExportThatCannotBeWrittenIsReportedAndNotAnnounced)
 {
-    ASSERT_TRUE(QDir(folder.file(QStringLiteral("ARCHIVI")))
-                    .mkpath(QStringLiteral("VIAGBL.RTF"))); // a folder in the way
     ST_MIL *f = form();
     f->Option3->click();
     f->Check1->setChecked(true);
-    f->Command2->click();
+    {
+        test::FullFileDisk disk(16);
+        f->Command2->click();
+    }
+    EXPECT_FALSE(QFile::exists(exportPath(QStringLiteral("VIAGBL.RTF"))));
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(boxes.messages().at(0).startsWith(
         QStringLiteral("Il file VIAGBL.RTF non è stato creato: impossibile scrivere il file ")))
@@ -269,8 +272,76 @@ TEST_F(PrintedReports, AnotherProjectsExportOfTheSameNameIsNeverReplaced)
     EXPECT_TRUE(printGeneral(other).startsWith(QStringLiteral("Il file è stato chiamato: VIAGBL.RTF ")));
     EXPECT_EQ(bytes(QStringLiteral("VIAGBL_2.RTF")), viale);
 
-    // Once the other project is gone, its file is free again.
+    // Once the other project is gone its file is still not this project's: it stays as it was.
     ASSERT_TRUE(QFile::remove(other));
-    EXPECT_TRUE(printGeneral(archive).startsWith(QStringLiteral("Il file è stato chiamato: VIAGBL.RTF ")));
-    EXPECT_NE(bytes(QStringLiteral("VIAGBL.RTF")), othersExport);
+    EXPECT_TRUE(printGeneral(archive).endsWith(QStringLiteral("Il file è stato chiamato: VIAGBL_2.RTF ed è "
+                                                              "stato inserito nella directory ")
+        + folderText));
+    EXPECT_EQ(bytes(QStringLiteral("VIAGBL.RTF")), othersExport);
+}
+
+// A folder in the way of an export is left as it is and said as such.
+TEST_F(PrintedReports, AFolderInTheWayOfAnExportIsSaidAsSuch)
+{
+    ASSERT_TRUE(QDir(folder.file(QStringLiteral("ARCHIVI"))).mkpath(QStringLiteral("VIAGBL.RTF/dentro")));
+    ST_MIL *f = form();
+    f->Option3->click();
+    f->Check1->setChecked(true);
+    f->Command2->click();
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.messages().first(),
+        QStringLiteral(
+            "VIAGBL.RTF è una cartella, non un'esportazione, e non è stata toccata: questa "
+            "esportazione ha un nome a parte.\n\nIl file è stato chiamato: VIAGBL_2.RTF ed è stato "
+            "inserito nella directory %1")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
+    EXPECT_TRUE(QFileInfo(exportPath(QStringLiteral("VIAGBL.RTF/dentro"))).isDir());
+}
+
+// The export folder holds the user's documents too: the calculation report of a project named
+// "VIAGBL", a document of the user's named like an export. Neither is replaced; the exports are
+// named apart and the message says which files were written and why.
+TEST_F(PrintedReports, AFileTheProgramDidNotWriteForThisProjectIsNeverReplaced)
+{
+    const auto bytes = [&](const QString &name) {
+        QFile file(exportPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    folder.copyOf(QStringLiteral("RELAZION.rtf"), QStringLiteral("ARCHIVI/VIAGBL.RTF"));
+    const QByteArray reportBytes = bytes(QStringLiteral("VIAGBL.RTF"));
+    ASSERT_FALSE(reportBytes.isEmpty());
+    {
+        QFile users(exportPath(QStringLiteral("VIAPAL1.RTF")));
+        ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+        users.write("{\\rtf1 appunti dell'utente\\par}");
+    }
+    const QByteArray usersBytes = bytes(QStringLiteral("VIAPAL1.RTF"));
+
+    ST_MIL *f = form();
+    f->Option3->click();
+    f->Check1->setChecked(true);
+    f->Check2->setChecked(true);
+    choose(*f, QStringLiteral("1"), QStringLiteral("A"));
+    f->Command2->click();
+
+    EXPECT_EQ(bytes(QStringLiteral("VIAGBL.RTF")), reportBytes);
+    EXPECT_EQ(bytes(QStringLiteral("VIAPAL1.RTF")), usersBytes);
+    EXPECT_EQ(exported(QStringLiteral("VIAGBL_2.RTF")).rows.size(), 7);
+    EXPECT_TRUE(QFile::exists(exportPath(QStringLiteral("VIAPAL1_2.RTF"))));
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.messages().first(),
+        QStringLiteral(
+            "Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
+            "questa esportazione si chiama VIAGBL_2.RTF.\n"
+            "Il file VIAPAL1.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
+            "questa esportazione si chiama VIAPAL1_2.RTF.\n\n"
+            "Sono stati scritti 2 file nella directory %1:\n- VIAGBL_2.RTF\n- VIAPAL1_2.RTF")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
+
+    // The next export replaces its own files, and only those.
+    boxes.clear();
+    f->Command2->click();
+    EXPECT_EQ(bytes(QStringLiteral("VIAGBL.RTF")), reportBytes);
+    EXPECT_FALSE(QFile::exists(exportPath(QStringLiteral("VIAGBL_3.RTF"))));
+    EXPECT_FALSE(QFile::exists(exportPath(QStringLiteral("VIAPAL1_3.RTF"))));
 }

@@ -52,12 +52,15 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-/** An archive holding one text that tells it apart, in table T. */
+/** An archive holding one text that tells it apart, in table T; a project archive by its table
+ * ANA_CONDO (a backup takes only what Apri would open). */
 void writeArchive(const QString &path, const QString &marker)
 {
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).path());
-        Database::create(path).exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
+        Database db = Database::create(path);
+        db.exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
+        db.exec(QStringLiteral("CREATE TABLE ANA_CONDO (NOME TEXT)"));
     }
     Database db = Database::open(path);
     db.exec(QStringLiteral("DELETE FROM T"));
@@ -165,7 +168,7 @@ TEST_F(Backup, TheBackupOfANamesakeInAnotherFolderNeverReplacesTheFirstProjectsZ
     EXPECT_EQ(filesInBackups(), QStringList({ "VIALE.zip", "VIALE_2.zip" }));
 }
 
-TEST_F(Backup, OnlyAnotherExistingProjectsBackupIsPassedOver)
+TEST_F(Backup, OnlyThisProjectsOwnBackupIsReplaced)
 {
     const QString own = project(QStringLiteral("Condominio B"));
     const std::map<QString, QString> projects = {
@@ -183,25 +186,27 @@ TEST_F(Backup, OnlyAnotherExistingProjectsBackupIsPassedOver)
         const char *what;
         std::vector<std::pair<const char *, const char *>> existing; ///< file, comment (null: not a zip)
         const char *written;
-        const char *other; ///< the project passed over
+        const char *other; ///< the project the zip passed over records
+        bool passed; ///< VIALE.zip was passed over
     } cases[] = {
-        { "no zip", {}, "VIALE.zip", "" },
-        { "a zip that records nothing", { { "VIALE.zip", "" } }, "VIALE.zip", "" },
-        { "a zip of another program", { { "VIALE.zip", "Archivio creato il 3/4/2020" } }, "VIALE.zip", "" },
-        { "a file that is not a zip", { { "VIALE.zip", nullptr } }, "VIALE.zip", "" },
-        { "a deleted project's", { { "VIALE.zip", "Zav progetto: %G" } }, "VIALE.zip", "" },
-        { "a marker without a path", { { "VIALE.zip", "Zav progetto: " } }, "VIALE.zip", "" },
-        { "its own, spelt another way", { { "VIALE.zip", "Zav progetto: %b" } }, "VIALE.zip", "" },
-        { "another project's", { { "VIALE.zip", "Zav progetto: %A" } }, "VIALE_2.zip", "%A" },
+        { "no zip", {}, "VIALE.zip", "", false },
+        { "a zip that records nothing", { { "VIALE.zip", "" } }, "VIALE_2.zip", "", true },
+        { "a zip of another program", { { "VIALE.zip", "Archivio creato il 3/4/2020" } }, "VIALE_2.zip", "",
+            true },
+        { "a file that is not a zip", { { "VIALE.zip", nullptr } }, "VIALE_2.zip", "", true },
+        { "a deleted project's", { { "VIALE.zip", "Zav progetto: %G" } }, "VIALE_2.zip", "%G", true },
+        { "a marker without a path", { { "VIALE.zip", "Zav progetto: " } }, "VIALE_2.zip", "", true },
+        { "its own, spelt another way", { { "VIALE.zip", "Zav progetto: %b" } }, "VIALE.zip", "", false },
+        { "another project's", { { "VIALE.zip", "Zav progetto: %A" } }, "VIALE_2.zip", "%A", true },
         { "two other projects'",
             { { "VIALE.zip", "Zav progetto: %A" }, { "VIALE_2.zip", "Zav progetto: %C" } }, "VIALE_3.zip",
-            "%A" },
+            "%A", true },
         { "another's, then its own",
             { { "VIALE.zip", "Zav progetto: %A" }, { "VIALE_2.zip", "Zav progetto: %B" } }, "VIALE_2.zip",
-            "%A" },
-        { "another's, then a free one", { { "VIALE.zip", "Zav progetto: %A" }, { "VIALE_2.zip", "" } },
-            "VIALE_2.zip", "%A" },
-        { "the project's own", { { "VIALE.zip", "Zav progetto: %B" } }, "VIALE.zip", "" },
+            "%A", true },
+        { "another's, then the user's", { { "VIALE.zip", "Zav progetto: %A" }, { "VIALE_2.zip", "" } },
+            "VIALE_3.zip", "%A", true },
+        { "the project's own", { { "VIALE.zip", "Zav progetto: %B" } }, "VIALE.zip", "", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +232,7 @@ TEST_F(Backup, OnlyAnotherExistingProjectsBackupIsPassedOver)
         expectHolds(outcome.zipPath, own);
         const QString other = *c.other ? projects.at(QString::fromUtf8(c.other)) : QString();
         EXPECT_EQ(outcome.otherProject, other);
-        EXPECT_EQ(outcome.passedOverZip, other.isEmpty() ? QString() : backup("VIALE.zip"));
+        EXPECT_EQ(outcome.passedOverZip, c.passed ? backup("VIALE.zip") : QString());
         for (const auto &[path, bytes] : before) {
             if (path != outcome.zipPath) {
                 EXPECT_EQ(bytesOf(path), bytes) << path.toStdString();

@@ -574,8 +574,8 @@ TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 TEST_F(FrmFile, NamesThatAreNotPlainFileNamesAreRefused)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
-    for (const char *bad :
-        { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis" }) {
+    for (const char *bad : { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis",
+             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA" }) {
         const QString name = QString::fromUtf8(bad);
         SCOPED_TRACE(bad);
 
@@ -1347,6 +1347,34 @@ TEST_F(FrmFile, AFileRefusedByApriOrAggiornaIsLeftByteForByte)
     }
 }
 
+// Backup refuses what Apri refuses as no project archive, in Apri's words, and writes nothing.
+TEST_F(FrmFile, BackupRefusesFilesThatAreNoProjectArchive)
+{
+    {
+        Database db = Database::create(archivi() + QStringLiteral("/ALTRO.CDB"));
+        db.exec(QStringLiteral("CREATE TABLE CLIENTI (NOME TEXT)"));
+    }
+    writeFile(archivi() + QStringLiteral("/VUOTO.CDB"), QByteArray());
+    for (const char *file : { "ALTRO.CDB", "VUOTO.CDB" }) {
+        SCOPED_TRACE(file);
+        const QString archive = archivi() + u'/' + QLatin1String(file);
+        const QString zip = home.path() + u'/' + QLatin1String(file).left(5) + QStringLiteral(".zip");
+        dialogs.clear();
+        activateAndSelect(QLatin1String(file));
+        dialogs.answer(MsgResult::Ok);
+        form->Command1_Click(4);
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().at(1).text,
+            QStringLiteral(
+                "Copia dell'archivio non riuscita:\n%1\nIl file \"%2\" non è un archivio di progetto "
+                "di Zav.\nLa copia non è stata fatta: nessuna copia è stata scritta.")
+                .arg(zip, archive));
+        EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Critical);
+    }
+    EXPECT_TRUE(filesIn(home.path()).isEmpty());
+    EXPECT_EQ(bytesOf(archivi() + QStringLiteral("/VUOTO.CDB")), QByteArray());
+}
+
 // --- Elimina -------------------------------------------------------------------------------
 
 TEST_F(FrmFile, EliminaDeletesTheArchiveAndOnlyItsOwnCompanions)
@@ -1739,6 +1767,42 @@ TEST_F(FrmFile, BackupLeavesTheUsersFilesBesideTheZipAsTheyWere)
     EXPECT_EQ(bytesOf(home.path() + QStringLiteral("/PROVA.zip.2025v1")), QByteArray("versione 1"));
 }
 
+// The backup clears only what a stopped backup of its own left in the folder: its work folder and
+// lock by their exact name, never a user's file or folder that starts alike, nor what a link points to.
+TEST_F(FrmFile, BackupClearsOnlyWhatAStoppedBackupOfItsOwnLeft)
+{
+    remember(elsewhere.path());
+    projectIn(elsewhere.path(), QStringLiteral("PROVA.CDB"), QStringLiteral("Prova"));
+    const QDir dir(home.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".zav-copia-mieidati")));
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-mieidati/lettera.txt")), "mia");
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-appunti.lock")), "appunti");
+    QTemporaryDir pointed;
+    writeFile(pointed.filePath(QStringLiteral("foto.jpg")), "foto");
+    ASSERT_TRUE(QFile::link(pointed.path(), dir.filePath(QStringLiteral(".zav-copia-evil"))));
+    ASSERT_TRUE(QFile::link(pointed.path(), dir.filePath(QStringLiteral(".zav-copia-0123456789ab"))));
+    // What a stopped backup left: its work folder with a copy in it, and its lock.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".zav-copia-abcdef012345")));
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-abcdef012345/copia1")), "mezza copia");
+    writeFile(dir.filePath(QStringLiteral(".zav-copia-abcdef012345.lock")), QByteArray());
+
+    activateAndSelect(QStringLiteral("PROVA.CDB"));
+    dialogs.answer(MsgResult::Ok);
+    form->Command1_Click(4);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral("Copia dell'archivio eseguita:\n%1/PROVA.zip").arg(home.path()));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".zav-copia-mieidati/lettera.txt"))), QByteArray("mia"));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral(".zav-copia-appunti.lock"))), QByteArray("appunti"));
+    EXPECT_EQ(bytesOf(pointed.filePath(QStringLiteral("foto.jpg"))), QByteArray("foto"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-evil"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral(".zav-copia-0123456789ab"))).isSymLink());
+    EXPECT_EQ(
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ ".zav-copia-0123456789ab", ".zav-copia-appunti.lock", ".zav-copia-evil",
+            ".zav-copia-mieidati", "PROVA.zip" }));
+}
+
 TEST_F(FrmFile, BackupReportsAFailure)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("x"));
@@ -1784,6 +1848,86 @@ TEST_F(FrmFile, ABackupNamedApartFromAnotherProjectsZipSaysWhichAndWhy)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_EQ(dialogs.shown().at(1).text,
         QStringLiteral("Copia dell'archivio eseguita:\n%1/VIALE.zip").arg(home.path()));
+}
+
+// A file at the zip's name that is no backup of this project (the user's own zip, a deleted
+// project's backup, a folder) is never replaced: the backup is named apart, and the message says
+// which file was written and why.
+TEST_F(FrmFile, ABackupNeverReplacesAFileThatIsNotThisProjectsBackup)
+{
+    projectIn(archivi(), QStringLiteral("TYPES.CDB"), QStringLiteral("Types"));
+    const QString gone = elsewhere.filePath(QStringLiteral("TYPES.CDB"));
+    const QString zip = home.path() + QStringLiteral("/TYPES.zip");
+    const QString written = home.path() + QStringLiteral("/TYPES_2.zip");
+    const QString notReplaced
+        = QStringLiteral("Copia dell'archivio eseguita:\n%1\n\nIl file %2 %3 e non è stato sostituito: "
+                         "questa copia si chiama TYPES_2.zip.");
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString note;
+    } cases[] = {
+        { "the user's zip of photos",
+            [&] {
+                writeFile(elsewhere.filePath(QStringLiteral("mare.jpg")), "foto");
+                zav::platform::ZipFile photos = zav::platform::ZipFile::create(zip);
+                photos.addFile(QStringLiteral("mare.jpg"), elsewhere.filePath(QStringLiteral("mare.jpg")));
+                photos.commit();
+            },
+            QStringLiteral("non è una copia di sicurezza di questo progetto") },
+        { "a file that is no zip", [&] { writeFile(zip, "appunti"); },
+            QStringLiteral("non è una copia di sicurezza di questo progetto") },
+        { "the backup of a project deleted since",
+            [&] {
+                writeFile(elsewhere.filePath(QStringLiteral("vecchio")), "archivio");
+                zav::platform::ZipFile old = zav::platform::ZipFile::create(zip);
+                old.addFile(QStringLiteral("TYPES.CDB"), elsewhere.filePath(QStringLiteral("vecchio")));
+                old.setComment(QStringLiteral("Zav progetto: ") + gone);
+                old.commit();
+            },
+            QStringLiteral("è la copia di sicurezza di un altro progetto (%1)").arg(gone) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(home.path()));
+        c.make();
+        const QByteArray before = bytesOf(zip);
+        ASSERT_FALSE(before.isEmpty());
+        dialogs.clear();
+        dialogs.answer(MsgResult::Ok);
+        ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+        EXPECT_EQ(bytesOf(zip), before);
+        EXPECT_EQ(
+            condominiumInZip(zav::platform::ZipFile::openForReading(written), QStringLiteral("TYPES.CDB")),
+            QStringLiteral("Types"));
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().at(1).text, notReplaced.arg(written, zip, c.note));
+        EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
+        // The next backup replaces its own zip, and again says why it is not the one of the name.
+        dialogs.clear();
+        dialogs.answer(MsgResult::Ok);
+        ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+        EXPECT_EQ(dialogs.shown().value(1).text, notReplaced.arg(written, zip, c.note));
+        EXPECT_EQ(filesIn(home.path()), QStringList({ "TYPES.zip", "TYPES_2.zip" }));
+    }
+}
+
+// A folder at the zip's name is said as such, never called the earlier backup nor told by a number.
+TEST_F(FrmFile, ABackupBesideAFolderOfTheZipsNameSaysSo)
+{
+    projectIn(archivi(), QStringLiteral("TYPES.CDB"), QStringLiteral("Types"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("TYPES.zip/dentro")));
+    dialogs.answer(MsgResult::Ok);
+    ASSERT_TRUE(zav::shell::archiveoperations::backup(archivi(), QStringLiteral("TYPES.CDB")));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+        QStringLiteral(
+            "Copia dell'archivio eseguita:\n%1/TYPES_2.zip\n\n%1/TYPES.zip è una cartella, non una "
+            "copia di sicurezza: questa copia si chiama TYPES_2.zip.")
+            .arg(home.path()));
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/TYPES.zip/dentro")).isDir());
 }
 
 // --- A project open in another instance ----------------------------------------------------
@@ -1883,6 +2027,73 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_EQ(QDir(archivi()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// What stands in the place of a project's lock and cannot serve as one is told as what it is, and is
+// never followed: Elimina refuses naming it, Apri opens the project and says so.
+TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
+{
+    const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    const QString lock = archivi() + QStringLiteral("/.VIALE.CDB.zav-aperto");
+    const QString pointed = elsewhere.filePath(QStringLiteral("creato"));
+    const auto refused = [&](const QString &what, const QString &todo) {
+        return QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: %2. Non "
+                              "viene eliminato. %3")
+            .arg(archive, what, todo);
+    };
+    const QString removeIt = QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.").arg(lock);
+    // What Elimina says of the selected project, asked nothing (it would delete if asked).
+    const auto eliminaSays = [&] {
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes);
+        dialogs.answer(MsgResult::No);
+        form->Command1_Click(2);
+        return dialogs.messages();
+    };
+
+    // A link, even one that points nowhere, is not followed: the file it names is never made.
+    ASSERT_TRUE(QFile::link(pointed, lock));
+    activateAndSelect(QStringLiteral("VIALE.CDB"));
+    EXPECT_EQ(eliminaSays(),
+        QStringList { refused(
+            QStringLiteral("al posto del file di blocco \"%1\" c'è un collegamento").arg(lock), removeIt) });
+    EXPECT_FALSE(QFileInfo::exists(pointed));
+    EXPECT_TRUE(QFileInfo::exists(archive));
+
+    // A folder.
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(QDir().mkdir(lock));
+    EXPECT_EQ(eliminaSays(),
+        QStringList { refused(
+            QStringLiteral("al posto del file di blocco \"%1\" c'è una cartella").arg(lock), removeIt) });
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    // Apri opens it, and says that the project is not reserved to it.
+    dialogs.clear();
+    form->Command1_Click(0);
+    ASSERT_TRUE(VAR_GBL.progetto_corrente);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
+        QStringLiteral(
+            "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: al "
+            "posto del file di blocco \"%2\" c'è una cartella. Un'altra finestra di Zav non può "
+            "eliminarlo né sostituirlo; per riservarlo eliminare o spostare \"%2\" e riaprire il "
+            "progetto.")
+            .arg(archive, lock));
+    VAR_GBL.reset();
+
+    // A name too long for the lock beside it: 242 letters and ".CDB" leave no room for it.
+    const QString longName = QString(242, u'L') + QStringLiteral(".CDB");
+    const QString longArchive = projectIn(archivi(), longName, QStringLiteral("Lungo"));
+    ASSERT_TRUE(QFileInfo::exists(longArchive));
+    activateAndSelect(longName);
+    EXPECT_EQ(eliminaSays(),
+        QStringList { QStringLiteral(
+            "Il progetto \"%1\" non può essere riservato a questa finestra di Zav: il nome "
+            "dell'archivio è troppo lungo per il file di blocco che lo riserva (246 caratteri, al "
+            "massimo 243). Non viene eliminato. Rinominare l'archivio con un nome più corto e "
+            "ripetere l'operazione.")
+                          .arg(longArchive) });
+    EXPECT_TRUE(QFileInfo::exists(longArchive));
 }
 
 // --- The other buttons -----------------------------------------------------------------------

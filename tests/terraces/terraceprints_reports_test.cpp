@@ -3,6 +3,7 @@
 
 #include "platform/report/reportengine.h"
 #include "platform/report_rtfreader.h"
+#include "support/fullfiledisk.h"
 #include "support/screenshots.h"
 #include "terraceprintsfixture.h"
 
@@ -255,9 +256,11 @@ TEST_F(TerraceReports, AMissingDefinitionIsSaidOnceForTutti)
 
 TEST_F(TerraceReports, AnExportThatCannotBeWrittenIsReported)
 {
-    ASSERT_TRUE(QDir(folder.file(QStringLiteral("ARCHIVI"))).mkpath(QStringLiteral("CONMILTER.RTF")));
     terraces::frm_terrazze *form = openFrame();
-    print(form, Destination::File, true, false, false);
+    {
+        test::FullFileDisk disk(16);
+        print(form, Destination::File, true, false, false);
+    }
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(boxes.messages().at(0).startsWith(
         QStringLiteral("Il file CONMILTER.RTF non è stato creato: impossibile scrivere il file ")))

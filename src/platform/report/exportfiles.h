@@ -10,10 +10,11 @@ namespace zav::platform {
 
 /**
  * @brief Whose an export file is. Exports of several projects share one folder and are named by
- * the first letters of the project's name, so two projects can ask for one file name. Every export
- * records the project archive it was made for, and a file of another project that still exists is
- * never replaced: the export is named apart instead ("VIAGBL_2.RTF"). The rule is OwnedFiles',
- * with the owner read from the export's RTF.
+ * the first letters of the project's name, so two projects can ask for one file name, and the folder
+ * holds the user's own documents too (the calculation report of a project named "VIAGBL" is
+ * "VIAGBL.RTF"). Every export records the project archive it was made for, and only this
+ * project's own export is replaced: beside any other file the export is named apart instead
+ * ("VIAGBL_2.RTF"). The rule is OwnedFiles', with the owner read from the export's RTF.
  */
 class ExportFiles
 {

@@ -17,11 +17,18 @@ const QString TitleExport = QStringLiteral("Esportazione RTF");
 // A message names at most this many files or notes; the rest are counted.
 constexpr int ListedLines = 12;
 
-// The start of the note on an export named apart: whose file has the name asked for.
-QString otherProjectsFile(const QString &asked, const QString &otherOwner)
+// The start of the note on an export named apart: whose is the file that has the name asked for.
+QString passedOverFile(const QString &passedOver, const QString &otherOwner)
 {
+    if (QFileInfo(QDir(ReportCall::exportFolder()).filePath(passedOver)).isDir())
+        return QStringLiteral("%1 è una cartella, non un'esportazione, e non è stata toccata: ")
+            .arg(passedOver);
+    if (otherOwner.isEmpty())
+        return QStringLiteral(
+            "Il file %1 non è un'esportazione di questo progetto e non è stato sostituito: ")
+            .arg(passedOver);
     return QStringLiteral("Il file %1 è l'esportazione di un altro progetto (%2) e non è stato sostituito: ")
-        .arg(asked, QDir::toNativeSeparators(otherOwner));
+        .arg(passedOver, QDir::toNativeSeparators(otherOwner));
 }
 
 QString writtenText(const QString &name)
@@ -32,9 +39,9 @@ QString writtenText(const QString &name)
 
 } // namespace
 
-void ExportSummary::add(const QString &writtenName, const QString &asked, const QString &otherOwner)
+void ExportSummary::add(const QString &writtenName, const QString &passedOver, const QString &otherOwner)
 {
-    m_files.append({ writtenName, asked, otherOwner });
+    m_files.append({ writtenName, passedOver, otherOwner });
 }
 
 QString ExportSummary::text() const
@@ -43,15 +50,15 @@ QString ExportSummary::text() const
         return QString();
     if (m_files.size() == 1) {
         const File &file = m_files.first();
-        const QString apart = ReportCall::namedApartText(file.asked, file.otherOwner);
+        const QString apart = ReportCall::namedApartText(file.passedOver, file.otherOwner);
         return (apart.isEmpty() ? QString() : apart + QStringLiteral("\n\n")) + writtenText(file.written);
     }
     QStringList names;
     QStringList apart;
     for (const File &file : m_files) {
         names.append(file.written);
-        if (!file.otherOwner.isEmpty())
-            apart.append(otherProjectsFile(file.asked, file.otherOwner)
+        if (!file.passedOver.isEmpty())
+            apart.append(passedOverFile(file.passedOver, file.otherOwner)
                 + QStringLiteral("questa esportazione si chiama %1.").arg(file.written));
     }
     const QString text = QStringLiteral("Sono stati scritti %1 file nella directory %2:\n- %3")
@@ -117,28 +124,25 @@ bool ReportCall::reportStep(ReportControl &control, const QString &exportFlag, c
     // An export named apart is always told: the user looks for the name asked for.
     const QString written
         = result.exportFile.isEmpty() ? report.exportName : QFileInfo(result.exportFile).fileName();
+    const QString passedOver
+        = result.exportPassedOver.isEmpty() ? QString() : QFileInfo(result.exportPassedOver).fileName();
     if (report.summary) {
-        report.summary->add(written, report.exportName, result.exportOtherOwner);
+        report.summary->add(written, passedOver, result.exportOtherOwner);
         return true;
     }
-    if (report.announce || !result.exportOtherOwner.isEmpty()) {
+    if (report.announce || !passedOver.isEmpty()) {
         ExportSummary single;
-        single.add(written, report.exportName, result.exportOtherOwner);
+        single.add(written, passedOver, result.exportOtherOwner);
         single.tell();
     }
     return true;
 }
 
-QString ReportCall::namedApartText(const QString &asked, const ReportResult &result)
+QString ReportCall::namedApartText(const QString &passedOver, const QString &otherOwner)
 {
-    return namedApartText(asked, result.exportOtherOwner);
-}
-
-QString ReportCall::namedApartText(const QString &asked, const QString &otherOwner)
-{
-    if (otherOwner.isEmpty())
+    if (passedOver.isEmpty())
         return QString();
-    return otherProjectsFile(asked, otherOwner) + QStringLiteral("questa esportazione ha un nome a parte.");
+    return passedOverFile(passedOver, otherOwner) + QStringLiteral("questa esportazione ha un nome a parte.");
 }
 
 QString ReportCall::exportFolder()

@@ -20,11 +20,12 @@ class ExportSummary
 {
 public:
     /**
-     * @brief A file written, by its name in the export folder; `otherOwner` names the project
-     * whose export holds the name `asked`, when the file was named apart for that (empty otherwise).
+     * @brief A file written, by its name in the export folder. When it was named apart because the
+     * file of the name asked for is not this project's export, `passedOver` is that file's name and
+     * `otherOwner` the project archive it records (empty when it records none).
      */
-    void add(
-        const QString &writtenName, const QString &asked = QString(), const QString &otherOwner = QString());
+    void add(const QString &writtenName, const QString &passedOver = QString(),
+        const QString &otherOwner = QString());
     bool isEmpty() const { return m_files.isEmpty(); }
     /**
      * @brief The message: one file, "Il file è stato chiamato: NAME ed è stato inserito nella
@@ -39,7 +40,7 @@ private:
     struct File
     {
         QString written;
-        QString asked;
+        QString passedOver;
         QString otherOwner;
     };
     QList<File> m_files;
@@ -88,17 +89,16 @@ public:
      * A run that fails is reported ("!!! Attenzione !!!") and nothing is announced; an export that
      * succeeds joins the report's summary when it has one; otherwise it is announced afterwards when
      * the report asks for it, or when it was named apart because the file asked for is another
-     * project's export. Returns whether the run succeeded.
+     * project's export, or one that records no project. Returns whether the run succeeded.
      */
     static bool reportStep(ReportControl &control, const QString &exportFlag, const Report &report);
 
     /**
-     * @brief What to tell of an export named apart because the file `asked` is another project's
-     * export; empty text when the export has the name asked for.
+     * @brief What to tell of an export named apart because the file `passedOver` (a name in the
+     * export folder) is not this project's export: another project's, whose archive `otherOwner`
+     * is, or one that records no project (empty `otherOwner`). Empty text when none was passed over.
      */
-    static QString namedApartText(const QString &asked, const ReportResult &result);
-    /** @brief The same, given the other project's archive; empty text when there is none. */
-    static QString namedApartText(const QString &asked, const QString &otherOwner);
+    static QString namedApartText(const QString &passedOver, const QString &otherOwner);
 
     /** @brief The folder of the export files: the program folder's "ARCHIVI". */
     static QString exportFolder();

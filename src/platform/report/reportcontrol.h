@@ -68,9 +68,11 @@ struct ReportResult
 {
     bool ok = true;
     QString message;
-    /** An export written: the file written, which is not `PrintFileName` when that one was another
-     * project's; then `exportOtherOwner` is that project's archive. */
+    /** An export written: the file written, which is not `PrintFileName` when the file there was
+     * not this project's export; then `exportPassedOver` is that file and `exportOtherOwner` the
+     * project archive it records (empty when it records none). */
     QString exportFile;
+    QString exportPassedOver;
     QString exportOtherOwner;
 
     static ReportResult success() { return {}; }

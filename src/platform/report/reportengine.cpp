@@ -161,7 +161,7 @@ ReportResult exportFile(const ReportContent &content, const ReportProperties &re
     const PrinterSettings &settings = PrinterSettings::program();
     const QByteArray rtf = RtfWriter::write(
         content, settings.pageSize, content.orientation.value_or(settings.orientation), report.ExportOwner);
-    // Another project's export of the same name stays as it is.
+    // A file of the same name that is not this project's export stays as it is.
     const ExportFiles::Target target = ExportFiles::target(report.PrintFileName, report.ExportOwner);
     if (batch) {
         QString aside;
@@ -179,6 +179,7 @@ ReportResult exportFile(const ReportContent &content, const ReportProperties &re
     }
     ReportResult result = ReportResult::success();
     result.exportFile = target.path;
+    result.exportPassedOver = target.passedOver;
     result.exportOtherOwner = target.otherOwner;
     return result;
 }

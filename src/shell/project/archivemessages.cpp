@@ -4,6 +4,7 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "shell/project/projectlock.h"
 
 #include <QDir>
 
@@ -20,6 +21,12 @@ const QString PathNotFoundText = QStringLiteral("Impossibile trovare il percorso
 
 } // namespace
 
+QString notAProjectArchiveText(const QString &archive)
+{
+    return QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav.")
+        .arg(QDir::toNativeSeparators(archive));
+}
+
 void reportPathNotFound()
 {
     dialogs().msgBox(
@@ -35,6 +42,19 @@ void reportInUse()
 
 void reportOpenElsewhere(const QString &archive, const QString &refused)
 {
+    // What stands in the lock's place, when it is not another instance's lock.
+    if (const std::optional<projectlock::LockProblem> problem = projectlock::lockProblem(archive)) {
+        const QString todo = problem->nameTooLong
+            ? QStringLiteral("Rinominare l'archivio con un nome più corto e ripetere l'operazione.")
+            : QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.")
+                  .arg(QDir::toNativeSeparators(projectlock::lockPath(archive)));
+        dialogs().msgBox(
+            QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: "
+                           "%2. %3 %4")
+                .arg(QDir::toNativeSeparators(archive), problem->what, refused, todo),
+            MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+        return;
+    }
     dialogs().msgBox(QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere "
                                     "il progetto in quella finestra e ripetere l'operazione.")
                          .arg(QDir::toNativeSeparators(archive), refused),

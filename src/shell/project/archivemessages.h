@@ -7,14 +7,19 @@
 
 namespace zav::shell::archiveoperations {
 
+/** @brief What is said of a file that is no project archive: "Il file "PATH" non è un archivio di
+ * progetto di Zav." */
+QString notAProjectArchiveText(const QString &archive);
+
 /** @brief "Impossibile trovare il percorso, o nessun file selezionato". */
 void reportPathNotFound();
 
 /** @brief The project is the open one: it must be closed first. */
 void reportInUse();
 
-/** @brief The project of `archive` is open in another running instance of the program; `refused`
- * says what is not done. */
+/** @brief The project of `archive` is open in another running instance of the program, or what
+ * stands in its lock's place (a link, a folder, a name too long) keeps it from being reserved;
+ * `refused` says what is not done. */
 void reportOpenElsewhere(const QString &archive, const QString &refused);
 
 /** @brief A typed project name that cannot be used is refused with its reason; true when it can be. */

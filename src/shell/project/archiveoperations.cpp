@@ -214,9 +214,8 @@ bool openProject(const QString &folder, const QString &fileName)
     try {
         platform::Database db = platform::Database::open(archive);
         if (!engine::archivelayout::hasAnyFormatTable(db, projectlayout::format())) {
-            dialogs().msgBox(QStringLiteral("Il file \"%1\" non è un archivio di progetto di Zav. %2")
-                                 .arg(QDir::toNativeSeparators(archive), notOpened),
-                MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+            dialogs().msgBox(notAProjectArchiveText(archive) + u' ' + notOpened, MsgButtons::Ok,
+                MsgIcon::Critical, engine::MessageTitle::ZavWarning);
             return false;
         }
     } catch (const platform::DbError &error) {
@@ -464,13 +463,8 @@ bool backup(const QString &folder, const QString &fileName)
         QString text = QStringLiteral("Copia dell'archivio eseguita:\n%1")
                            .arg(QDir::toNativeSeparators(outcome.zipPath));
         // The user looks for the zip of the project's name: say why this one has another.
-        if (!outcome.passedOverZip.isEmpty()) {
-            text += QStringLiteral("\n\nIl file %1 è la copia di sicurezza di un altro progetto (%2) e non è "
-                                   "stato sostituito: questa copia si chiama %3.")
-                        .arg(QDir::toNativeSeparators(outcome.passedOverZip),
-                            QDir::toNativeSeparators(outcome.otherProject),
-                            QFileInfo(outcome.zipPath).fileName());
-        }
+        if (!outcome.passedOverZip.isEmpty())
+            text += QStringLiteral("\n\n") + passedOverNote(outcome);
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, TitleCopia);
     } else {
         dialogs().msgBox(

@@ -1,5 +1,6 @@
 #include "shell/project/backup.h"
 
+#include "engine/archivelayout.h"
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
@@ -7,7 +8,9 @@
 #include "platform/ownedfiles.h"
 #include "platform/windowspaths.h"
 #include "platform/zipfile.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectlayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +64,23 @@ QList<BackupEntry> backupEntries(const QString &archivePath)
     return entries;
 }
 
+QString passedOverNote(const BackupOutcome &outcome)
+{
+    if (outcome.passedOverZip.isEmpty())
+        return QString();
+    const QString passed = QDir::toNativeSeparators(outcome.passedOverZip);
+    const QString written = QFileInfo(outcome.zipPath).fileName();
+    if (QFileInfo(outcome.passedOverZip).isDir())
+        return QStringLiteral("%1 è una cartella, non una copia di sicurezza: questa copia si chiama %2.")
+            .arg(passed, written);
+    const QString whose = outcome.otherProject.isEmpty()
+        ? QStringLiteral("non è una copia di sicurezza di questo progetto")
+        : QStringLiteral("è la copia di sicurezza di un altro progetto (%1)")
+              .arg(QDir::toNativeSeparators(outcome.otherProject));
+    return QStringLiteral("Il file %1 %2 e non è stato sostituito: questa copia si chiama %3.")
+        .arg(passed, whose, written);
+}
+
 BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
 {
     BackupOutcome outcome;
@@ -69,19 +89,30 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         = projectfiles::joinPath(folder, projectfiles::projectName(fileName) + QStringLiteral(".zip"));
     // What the user finds in the folder when this backup is not made.
     const auto unchanged = [&] {
-        return QFileInfo::exists(outcome.zipPath)
+        return QFileInfo(outcome.zipPath).isFile()
             ? QStringLiteral("la copia precedente %1 non è stata modificata")
                   .arg(QDir::toNativeSeparators(outcome.zipPath))
             : QStringLiteral("nessuna copia è stata scritta");
     };
     QString copying; // the archive being copied, for the message
     try {
+        // Only what Apri would open: a file that is no project archive has no backup.
+        copying = archivePath;
+        {
+            platform::Database db = platform::Database::open(archivePath);
+            if (!engine::archivelayout::hasAnyFormatTable(db, projectlayout::format())) {
+                outcome.error = archiveoperations::notAProjectArchiveText(archivePath)
+                    + QStringLiteral("\nLa copia non è stata fatta: %1.").arg(unchanged());
+                return outcome;
+            }
+        }
+        copying.clear();
         if (!QFileInfo(folder).isDir())
             throw platform::ZipError(QStringLiteral("%1: cartella non trovata").arg(folder));
         const platform::OwnedFiles::Target target
             = platform::OwnedFiles(&backupOwnerOf).target(outcome.zipPath, archivePath);
-        if (!target.otherOwner.isEmpty()) {
-            outcome.passedOverZip = outcome.zipPath;
+        if (!target.passedOver.isEmpty()) {
+            outcome.passedOverZip = target.passedOver;
             outcome.otherProject = target.otherOwner;
             outcome.zipPath = target.path;
         }

@@ -35,13 +35,19 @@ struct BackupOutcome
     /** @brief Why it failed (empty on success). */
     QString error;
     /**
-     * @brief When the zip of the project's name was another project's backup, left as it was and
-     * this one named apart: that zip (otherwise empty).
+     * @brief When a file of the zip's name was no backup of this project (another project's, the
+     * user's own, a folder), left as it was and this one named apart: that file (otherwise empty).
      */
     QString passedOverZip;
-    /** @brief The project archive that `passedOverZip` is the backup of. */
+    /** @brief The project archive that `passedOverZip` is the backup of (empty: none it records). */
     QString otherProject;
 };
+
+/**
+ * @brief What the message of a backup named apart says of the file passed over and of the name the
+ * backup took; empty text when the backup has the name asked for.
+ */
+QString passedOverNote(const BackupOutcome &outcome);
 
 /**
  * @brief The project archive a backup zip was made from, read from the zip's comment, or empty
@@ -56,9 +62,10 @@ QString backupOwnerOf(const QString &zipPath);
  * archive's path in its comment. Each archive is copied through SQLite as last committed and
  * checked whole before it goes into the zip; the zip is written aside and takes its name only when
  * complete, so that a backup that fails (an archive in use or damaged, a full disk) leaves an
- * earlier zip as it was. It replaces a zip of that name unless that zip is the backup of another
- * project that still exists: then the backup is named apart ("NAME_2.zip", the first such name that
- * is free or this project's own; see platform::OwnedFiles). Shows no message.
+ * earlier zip as it was. It replaces a zip of that name only when that zip is this project's own
+ * backup; beside any other file of that name (another project's backup, the user's own zip, a
+ * folder) the backup is named apart ("NAME_2.zip", the first such name that is free or this
+ * project's own; see platform::OwnedFiles). Shows no message.
  */
 BackupOutcome backupArchive(const QString &archivePath, const QString &folder = floppyFolder());
 

@@ -94,6 +94,13 @@ std::optional<QString> projectNameProblem(const QString &name)
     if (std::optional<QString> problem = engine::typedNameProblem(
             name, MaxProjectNameLength, QStringLiteral("del progetto"), QStringLiteral("di progetto")))
         return problem;
+    // A blank at either end (the no-break space too) would not be seen in a list, and a name of
+    // blanks alone shows nothing.
+    if (name.trimmed() != name)
+        return QStringLiteral(
+            "\"%1\" non è un nome di progetto valido: il nome non può iniziare o finire con "
+            "uno spazio, né essere fatto di soli spazi.")
+            .arg(name);
     if (name.contains(u'.') || name.contains(u'/') || name.contains(u'\\'))
         return QStringLiteral("\"%1\" non è un nome di progetto valido: il nome non può contenere il punto "
                               "(\".\"), \"/\" o \"\\\".")

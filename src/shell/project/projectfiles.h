@@ -54,8 +54,9 @@ inline constexpr int MaxProjectNameLength = 60;
  * @brief Why a typed project name cannot name a project, as the message to show; no value when it
  * can. A name is refused when it is longer than MaxProjectNameLength, holds "." (the files of
  * project "A.B" would pass for companions of project "A"), a folder separator ("/" or "\"), a
- * control or format character (a line break, a mark that reverses the text) or half a character.
- * An empty name is the caller's to handle.
+ * control or format character (a line break, a mark that reverses the text) or half a character,
+ * or a blank at either end (the no-break space too; a name of blanks alone). An empty name is the
+ * caller's to handle.
  */
 std::optional<QString> projectNameProblem(const QString &name);
 

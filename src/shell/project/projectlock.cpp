@@ -1,9 +1,15 @@
 #include "shell/project/projectlock.h"
 
+#include "engine/messagetitles.h"
+#include "platform/dialogs.h"
 #include "platform/leftovers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <sys/stat.h>
 
 namespace zav::shell::projectlock {
 
@@ -30,6 +36,34 @@ QString lockPath(const QString &archive)
     return file.dir().filePath(u'.' + file.fileName() + QStringLiteral(".zav-aperto"));
 }
 
+std::optional<LockProblem> lockProblem(const QString &archive)
+{
+    const QString path = lockPath(archive);
+    // The lock's name is the archive's with 12 characters more, and a name has at most NAME_MAX bytes.
+    const QString lockName = QFileInfo(path).fileName();
+    const qsizetype bytes = QFile::encodeName(lockName).size();
+    if (bytes > NAME_MAX) {
+        const qsizetype archiveLength = QFileInfo(archive).fileName().size();
+        QString what
+            = QStringLiteral("il nome dell'archivio è troppo lungo per il file di blocco che lo riserva");
+        if (bytes == lockName.size()) // one byte a character: the limit is told in characters
+            what += QStringLiteral(" (%1 caratteri, al massimo %2)")
+                        .arg(archiveLength)
+                        .arg(NAME_MAX - (lockName.size() - archiveLength));
+        return LockProblem { what, true };
+    }
+    struct stat entry = {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+        return std::nullopt;
+    const QString kind = S_ISLNK(entry.st_mode) ? QStringLiteral("un collegamento")
+        : S_ISDIR(entry.st_mode)                ? QStringLiteral("una cartella")
+                                                : QStringLiteral("un file speciale");
+    return LockProblem {
+        QStringLiteral("al posto del file di blocco \"%1\" c'è %2").arg(QDir::toNativeSeparators(path), kind),
+        false,
+    };
+}
+
 void hold(const QString &archive)
 {
     const QString path = lockPath(archive);
@@ -37,8 +71,23 @@ void hold(const QString &archive)
         return;
     release();
     std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
-    if (lock->tryLock())
+    if (lock->tryLock()) {
         held() = std::move(lock);
+        return;
+    }
+    if (const std::optional<LockProblem> problem = lockProblem(archive)) {
+        const QString cure = problem->nameTooLong
+            ? QStringLiteral(
+                "per riservarlo rinominare l'archivio con un nome più corto e riaprire il progetto.")
+            : QStringLiteral("per riservarlo eliminare o spostare \"%1\" e riaprire il progetto.")
+                  .arg(QDir::toNativeSeparators(path));
+        platform::dialogs().msgBox(
+            QStringLiteral(
+                "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: "
+                "%2. Un'altra finestra di Zav non può eliminarlo né sostituirlo; %3")
+                .arg(QDir::toNativeSeparators(archive), problem->what, cure),
+            platform::MsgButtons::Ok, platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
+    }
 }
 
 void release()

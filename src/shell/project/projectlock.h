@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zav::platform {
 class ProcessLock;
@@ -20,10 +21,28 @@ namespace zav::shell::projectlock {
 /** @brief The lock file of the project of this archive. */
 QString lockPath(const QString &archive);
 
+/** @brief Why a project cannot have its lock. */
+struct LockProblem
+{
+    /** @brief What stands in the way, in words for a message ("al posto del file di blocco ... c'è
+     * una cartella"). */
+    QString what;
+    /** @brief The archive's name is too long for its lock's name: the archive must be renamed
+     * (otherwise what is in the lock's place must go). */
+    bool nameTooLong = false;
+};
+
+/**
+ * @brief Why the project of this archive cannot have its lock; nothing when the lock can be there
+ * (free, or held by a running instance). A lock is never followed through a link.
+ */
+std::optional<LockProblem> lockProblem(const QString &archive);
+
 /**
  * @brief Holds the project of this archive as the one open in this instance, in place of any
  * earlier. When another instance holds it already, this one does not (the project opens all the
- * same, as a second view of it).
+ * same, as a second view of it). When the lock cannot be there (lockProblem), the project opens
+ * all the same and a message says why it is not reserved to this instance.
  */
 void hold(const QString &archive);
 /** @brief Drops the open project's hold: the project is closed. */
