@@ -173,7 +173,8 @@ std::optional<UnitTotals::Result> UnitTotalsPass::store(
         platform::dialogs().msgBox(
             QStringLiteral(
                 "Nel calcolo dei totali questi vani sono rimasti senza un valore, che manca anche nei "
-                "totali:\n- %1\nCorreggere le espressioni e i coefficienti indicati, poi premere di "
+                "totali:\n- %1\nCorreggere le espressioni, i coefficienti e le altezze indicati, poi premere "
+                "di "
                 "nuovo Ricalcola.")
                 .arg(platform::messageLines(leftOut, ListedRooms).join(QStringLiteral("\n- "))),
             MsgButtons::Ok, MsgIcon::Exclamation, ZavWarning);

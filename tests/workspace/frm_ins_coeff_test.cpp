@@ -698,7 +698,8 @@ TEST_P(FormSeparatorTest, RicalcolaNamesTheRoomsItLeavesWithoutAValue)
         = QStringLiteral("Nel calcolo dei totali questi vani sono rimasti senza un valore, che "
                          "manca anche nei totali:\n- ");
     const QString tail = QStringLiteral(
-        "\nCorreggere le espressioni e i coefficienti indicati, poi premere di nuovo Ricalcola.");
+        "\nCorreggere le espressioni, i coefficienti e le altezze indicati, poi premere di nuovo "
+        "Ricalcola.");
     const QString unit = QStringLiteral("D'Amico \"Nino\" Pal. 1 Scala A Int. 3, ");
     const auto coefficient = [&](const QString &typed) {
         return unit
