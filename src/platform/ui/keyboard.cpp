@@ -1,5 +1,7 @@
 #include "platform/ui/keyboard.h"
 
+#include "platform/ui/coveringpanels.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -155,25 +157,57 @@ QChar mnemonicOf(const QString &caption)
 
 void giveMnemonics(QWidget *window, const QString &reserved)
 {
-    const QList<Captioned> controls = captionedControls(window);
+    // The panels that take the keys while shown: their controls answer only beside the window's
+    // own, never beside those of another panel or of the part they cover.
+    QList<QWidget *> panels;
+    for (const CoveringPanels *covering : window->findChildren<CoveringPanels *>())
+        panels += covering->panels();
+    const auto groupOf = [&panels](const QWidget *w) -> qsizetype {
+        for (qsizetype i = 0; i < panels.size(); ++i) {
+            if (panels.at(i)->isAncestorOf(w))
+                return i;
+        }
+        return -1;
+    };
+
     QSet<QChar> taken;
     for (const QChar letter : reserved)
         taken.insert(letter.toUpper());
-    QList<Captioned> unmarked;
-    QList<QList<QChar>> offered;
-    for (const Captioned &control : controls) {
+    const qsizetype groups = panels.size() + 1;
+    QList<QSet<QChar>> panelTaken(groups - 1);
+    QList<QList<Captioned>> unmarked(groups);
+    QList<QList<QList<QChar>>> offered(groups);
+    for (const Captioned &control : captionedControls(window)) {
+        const qsizetype group = groupOf(control.widget);
         if (const QChar letter = mnemonicOf(control.caption); !letter.isNull()) {
-            taken.insert(letter);
+            (group < 0 ? taken : panelTaken[group]).insert(letter);
         } else {
-            unmarked.append(control);
-            offered.append(candidates(control.caption));
+            unmarked[group + 1].append(control);
+            offered[group + 1].append(candidates(control.caption));
         }
     }
-    const QList<QChar> letters = matchLetters(offered, taken);
-    for (qsizetype i = 0; i < unmarked.size(); ++i) {
-        if (letters.at(i).isNull())
-            continue;
-        setCaption(unmarked.at(i).widget, marked(unmarked.at(i).caption, letters.at(i)));
+    // The window's own controls try first the letters no panel's control could take.
+    QSet<QChar> wanted;
+    for (qsizetype group = 1; group < groups; ++group) {
+        for (const QList<QChar> &letters : std::as_const(offered[group]))
+            wanted.unite(QSet<QChar>(letters.cbegin(), letters.cend()));
+    }
+    for (QList<QChar> &letters : offered[0])
+        std::stable_partition(
+            letters.begin(), letters.end(), [&wanted](QChar c) { return !wanted.contains(c); });
+    for (qsizetype group = 0; group < groups; ++group) {
+        QSet<QChar> busy = taken;
+        if (group > 0)
+            busy.unite(panelTaken.at(group - 1));
+        const QList<QChar> letters = matchLetters(offered.at(group), busy);
+        for (qsizetype i = 0; i < unmarked.at(group).size(); ++i) {
+            if (letters.at(i).isNull())
+                continue;
+            const Captioned &control = unmarked.at(group).at(i);
+            setCaption(control.widget, marked(control.caption, letters.at(i)));
+            if (group == 0)
+                taken.insert(letters.at(i));
+        }
     }
 }
 
