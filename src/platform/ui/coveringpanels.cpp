@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -224,25 +223,6 @@ bool CoveringPanels::eventFilter(QObject *watched, QEvent *event)
             return false;
         event->accept();
         return true;
-    }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        m_tabbedFrom = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            ? shownPanelOf(widget)
-            : nullptr;
-        return false;
-    }
-    case QEvent::FocusIn: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        QPointer<QWidget> panel = m_tabbedFrom;
-        m_tabbedFrom = nullptr;
-        if (!panel || panel->isAncestorOf(widget)
-            || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
-            return false;
-        // Tab leaves the panel's last control for its first, Shift+Tab its first for its last.
-        if (QWidget *end = endOfChain(panel, reason == Qt::TabFocusReason))
-            end->setFocus(reason);
-        return false;
     }
     default:
         return false;

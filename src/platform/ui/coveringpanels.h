@@ -14,8 +14,9 @@ namespace zav::platform {
  * @brief Panels that open over a part of a form (its grid, its views). A panel shown takes the keys:
  * - the part under it takes none: it is disabled, out of the Tab chain, and so are the panels laid
  *   before it that it overlaps, so that no focus and no letter goes where it cannot be seen;
- * - the panel takes the focus on its first control as it opens; Tab and Shift+Tab go round its
- *   controls and never leave it; Esc, when no control of it takes the key, clicks its closing button;
+ * - the panel takes the focus on its first control as it opens; Esc, when no control of it takes the
+ *   key, clicks its closing button; Tab goes on to the controls of the form still shown beside it, and
+ *   stays in the panel when every other part of the form is covered (addCovered());
  * - while the focus is in it, the letters of its controls (Alt with the underlined letter) answer
  *   ahead of any other of the window (the main window's menus included).
  * As the last panel closes the focus goes back where it was before, or to the part under it.
@@ -60,8 +61,6 @@ private:
     QList<QPointer<QWidget>> m_covered;
     QList<Panel> m_panels;
     QPointer<QWidget> m_focusBefore;
-    /** The panel the focus left by Tab, until the focus lands. */
-    QPointer<QWidget> m_tabbedFrom;
     bool m_watchingKeys = false;
 };
 
