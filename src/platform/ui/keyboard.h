@@ -21,8 +21,9 @@ QChar mnemonicOf(const QString &caption);
  * label with a buddy of a window that has none, unique among the controls shown together, as far as the
  * captions' letters go: the initial of one of its words when it is free, else another of its letters (or
  * digits). The controls of a panel that takes the keys while shown (CoveringPanels) are shown with the
- * window's own but never with another such panel's, nor with the part it covers: their letters differ from
- * the window's only, and the window's own leave to them the letters they could take where others are
+ * window's own but never with another such panel's, nor with the parts it covers: their letters differ from
+ * those of the window's controls left uncovered only; the covered parts' letters differ from the window's
+ * other controls'; and the window's own leave to the others the letters they could take where others are
  * free. The push buttons shown take theirs first, the controls of hidden panels last. The words stay as
  * they are: the mark only underlines a letter. Marks already written are kept and taken first. A form calls
  * it once its controls are made; a caption written later carries its own mark. `reserved` holds the letters
