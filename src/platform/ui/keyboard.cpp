@@ -155,6 +155,13 @@ QChar mnemonicOf(const QString &caption)
     return QChar();
 }
 
+QString markedCaption(const QString &caption, QChar letter)
+{
+    if (letter.isNull() || !caption.contains(letter, Qt::CaseInsensitive))
+        return caption;
+    return marked(caption, letter.toUpper());
+}
+
 void giveMnemonics(QWidget *window, const QString &reserved)
 {
     // The controls fall in groups by what is shown and enabled together: the window's own, always;

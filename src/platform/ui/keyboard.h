@@ -16,6 +16,10 @@ QString plainCaption(const QString &caption);
  * none ("&&" is a literal ampersand). */
 QChar mnemonicOf(const QString &caption);
 
+/** @brief The caption with this letter marked (a word's initial before any other), as it stands when the
+ * letter is null or not in it. */
+QString markedCaption(const QString &caption, QChar letter);
+
 /**
  * @brief Gives a mnemonic to every push button, check box, option button, checkable group box and
  * label with a buddy of a window that has none, unique among the controls shown together, as far as the
