@@ -6,11 +6,18 @@
 #include "workspace/workspacefixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -78,15 +85,43 @@ const QList<std::pair<QString, QStringList>> LetteredForms = {
     { QStringLiteral("Progetti esistenti"), {} },
 };
 
-/** The captions named (all, when none is named) of buttons and captioned fields shown without a letter. */
-QStringList withoutLetter(QWidget *form, const QStringList &required)
+/** The lettered forms whose fields are each captioned by a label: a letter reaches every field shown. */
+const QStringList FieldsByLetter = { QStringLiteral("Tabella riepilogativa"),
+    QStringLiteral("Copia dati condomini"), QStringLiteral("Tabella Coefficienti"),
+    QStringLiteral("Composizione palazzine"), QStringLiteral("Elenco condomini") };
+
+/** The captions named (all, when none is named) of buttons and captioned fields shown without a letter;
+ * with `fields`, also the fields shown that no caption with a letter leads to. */
+QStringList withoutLetter(QWidget *form, const QStringList &required, bool fields)
 {
     QStringList missing;
+    QSet<const QWidget *> reached;
     for (const Answering &a : answeringControls(form)) {
         const bool needs = (qobject_cast<QPushButton *>(a.control) || qobject_cast<QLabel *>(a.control))
             && (required.isEmpty() || required.contains(plainCaption(a.caption)));
         if (needs && mnemonicOf(a.caption).isNull())
             missing << plainCaption(a.caption);
+        if (auto *label = qobject_cast<QLabel *>(a.control); label && !mnemonicOf(a.caption).isNull())
+            reached.insert(label->buddy());
+    }
+    if (!fields)
+        return missing;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QTextEdit *>(w);
+        if (!field || !w->isVisible() || !w->isEnabled() || w->window() != form->window()
+            || reached.contains(w))
+            continue;
+        // The line of a selector or a spin box, and a cell's editor, belong to them.
+        const QWidget *parent = w->parentWidget();
+        if (qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent))
+            continue;
+        bool inGrid = false;
+        for (const QWidget *up = parent; up && !inGrid; up = up->parentWidget())
+            inGrid = qobject_cast<const QAbstractItemView *>(up) != nullptr;
+        if (!inGrid)
+            missing << QStringLiteral("field %1").arg(w->objectName());
     }
     return missing;
 }
@@ -107,7 +142,8 @@ protected:
 };
 
 // Every form the program knows, as it opens and with each of its panels shown: no letter answers two
-// controls shown together, and the forms named above leave no button and no captioned field without one.
+// controls shown together, and the forms named above leave no button and no captioned field without one,
+// and no field that no letter reaches.
 TEST_F(FormLetters, NoLetterTwiceAmongTheControlsShownTogether)
 {
     // Boxes a form shows as it opens are answered at once.
@@ -137,9 +173,11 @@ TEST_F(FormLetters, NoLetterTwiceAmongTheControlsShownTogether)
             [form](const auto &entry) { return plainCaption(form->windowTitle()).startsWith(entry.first); });
         const bool lettered = lettering != LetteredForms.cend();
         const QStringList required = lettered ? lettering->second : QStringList();
+        const bool fields = lettered && FieldsByLetter.contains(lettering->first);
         EXPECT_EQ(sharedLetters(form), QStringList()) << form->windowTitle().toStdString();
         if (lettered) {
-            EXPECT_EQ(withoutLetter(form, required), QStringList()) << form->windowTitle().toStdString();
+            EXPECT_EQ(withoutLetter(form, required, fields), QStringList())
+                << form->windowTitle().toStdString();
         }
         for (const platform::CoveringPanels *covering : form->findChildren<platform::CoveringPanels *>()) {
             for (QWidget *panel : covering->panels()) {
@@ -149,7 +187,7 @@ TEST_F(FormLetters, NoLetterTwiceAmongTheControlsShownTogether)
                 EXPECT_EQ(sharedLetters(form), QStringList())
                     << form->windowTitle().toStdString() << " with " << panel->objectName().toStdString();
                 if (lettered) {
-                    EXPECT_EQ(withoutLetter(form, required), QStringList())
+                    EXPECT_EQ(withoutLetter(form, required, fields), QStringList())
                         << form->windowTitle().toStdString() << " with " << panel->objectName().toStdString();
                 }
                 if (wasHidden)
