@@ -77,14 +77,13 @@ protected:
         QHash<QChar, QStringList> byLetter;
         QStringList faults;
         for (QWidget *w : form->findChildren<QWidget *>()) {
-            if (!w->isVisible() || !w->isEnabled() || qobject_cast<QTabBar *>(w->parentWidget()))
-                continue;
-            QString caption;
-            if (auto *button = qobject_cast<QAbstractButton *>(w))
-                caption = button->text();
-            else if (auto *label = qobject_cast<QLabel *>(w);
-                     label && label->buddy() && label->buddy()->isEnabled())
-                caption = label->text();
+            // A button, or the caption of a field; a tab of the rooms' strip is neither.
+            const auto *button = qobject_cast<QAbstractButton *>(w);
+            const auto *label = qobject_cast<QLabel *>(w);
+            const bool answers = w->isVisible() && w->isEnabled()
+                && !qobject_cast<QTabBar *>(w->parentWidget())
+                && (button || (label && label->buddy() && label->buddy()->isEnabled()));
+            const QString caption = !answers ? QString() : button ? button->text() : label->text();
             if (caption.isEmpty())
                 continue;
             const QChar letter = zav::platform::mnemonicOf(caption);
