@@ -78,11 +78,11 @@ frm_rip_spese::frm_rip_spese(QWidget *parent)
     Label1->setWordWrap(true);
     Data1->bind(Label1, QStringLiteral("DESCRIZIONE"));
 
-    Command1 = platform::formButton(QStringLiteral("Command1"), QStringLiteral("Crea Tabella"), this);
-    Command4 = platform::formButton(QStringLiteral("Command4"), QStringLiteral("Accorpa"), this);
-    Command3 = platform::formButton(QStringLiteral("Command3"), QStringLiteral("Elimina Tutto"), this);
-    Command5 = platform::formButton(QStringLiteral("Command5"), QStringLiteral("Stampa"), this);
-    Command2 = platform::formButton(QStringLiteral("Command2"), QStringLiteral("Esci"), this);
+    Command1 = platform::formButton(QStringLiteral("Command1"), QStringLiteral("Crea &Tabella"), this);
+    Command4 = platform::formButton(QStringLiteral("Command4"), QStringLiteral("Acc&orpa"), this);
+    Command3 = platform::formButton(QStringLiteral("Command3"), QStringLiteral("&Elimina Tutto"), this);
+    Command5 = platform::formButton(QStringLiteral("Command5"), QStringLiteral("Sta&mpa"), this);
+    Command2 = platform::formButton(QStringLiteral("Command2"), QStringLiteral("Esc&i"), this);
     CrystalReport1.previewTitle = formparts::PreviewTitle;
 
     auto *caption = new QLabel(TDBGrid1->caption(), this);

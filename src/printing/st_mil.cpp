@@ -97,9 +97,9 @@ ST_MIL::ST_MIL(QWidget *parent)
     Check6 = platform::formControl<QCheckBox>("Check6", QStringLiteral("Millesimi Portierato"), Frame1);
     Check7 = platform::formControl<QCheckBox>("Check7", QStringLiteral("Millesimi Tabelle Varie"), Frame1);
     Check9 = platform::formControl<QCheckBox>("Check9", QStringLiteral("Anagrafica"), Frame1);
-    Label6 = platform::formControl<QLabel>("Label6", QStringLiteral("Palazzina:"), Frame1);
+    Label6 = platform::formControl<QLabel>("Label6", QStringLiteral("Pala&zzina:"), Frame1);
     Combo1 = comboBox("Combo1", Frame1);
-    Label7 = platform::formControl<QLabel>("Label7", QStringLiteral("Scala:"), Frame1);
+    Label7 = platform::formControl<QLabel>("Label7", QStringLiteral("Sca&la:"), Frame1);
     Combo2 = comboBox("Combo2", Frame1);
     Command3 = documentButton("Command3", QStringLiteral("&Relazione di Calcolo"), Frame1);
     Command7 = documentButton("Command7", QStringLiteral("Disp&os. Cod. Civile"), Frame1);
@@ -329,7 +329,7 @@ void ST_MIL::Combo1_Click()
         stairs = PrintArchive::stairs(project(), building);
     } catch (const platform::DbError &error) {
         engine::warn(QStringLiteral("Impossibile leggere le palazzine del progetto.\n%1")
-                        .arg(engine::databaseFailureText(error)));
+                         .arg(engine::databaseFailureText(error)));
         return;
     }
     switch (stairs.found) {

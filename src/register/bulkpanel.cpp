@@ -9,6 +9,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/valuelistbox.h"
 #include "platform/vb.h"
@@ -86,7 +87,12 @@ BulkPanel::BulkPanel(frm_cod_piani *form)
     Command9->setEnabled(false);
 
     auto *layout = new QGridLayout(this);
-    const auto caption = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };
+    // Each field's caption carries the field's letter.
+    const auto caption = [this](const char *text, QWidget *field) {
+        auto *label = new QLabel(QString::fromUtf8(text), this);
+        label->setBuddy(field);
+        return label;
+    };
     layout->addWidget(Check1, 0, 0);
     layout->addWidget(Text1, 0, 1, 1, 3);
     layout->addWidget(Check2, 1, 0);
@@ -95,17 +101,17 @@ BulkPanel::BulkPanel(frm_cod_piani *form)
     layout->addWidget(Text4, 1, 3);
     layout->addWidget(Check4, 2, 0);
     layout->addWidget(Text5, 2, 1);
-    layout->addWidget(caption("H. di partenza:"), 2, 2);
+    layout->addWidget(caption("H. di partenza:", Text9), 2, 2);
     layout->addWidget(Text9, 2, 3);
     layout->addWidget(Check5, 3, 0);
     layout->addWidget(Text6, 3, 1);
     layout->addWidget(Check6, 4, 0);
     layout->addWidget(Text7, 4, 1);
-    layout->addWidget(caption("H. di partenza:"), 4, 2);
+    layout->addWidget(caption("H. di partenza:", Text10), 4, 2);
     layout->addWidget(Text10, 4, 3);
     layout->addWidget(Check7, 5, 0);
     layout->addWidget(Text11, 5, 1, 1, 3);
-    layout->addWidget(caption("N° di dupliche:"), 6, 0);
+    layout->addWidget(caption("N° di dupliche:", Text8), 6, 0);
     layout->addWidget(Text8, 6, 1);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : { Command7, Command9, Command6, Command8 })
@@ -117,6 +123,8 @@ BulkPanel::BulkPanel(frm_cod_piani *form)
     connect(Command8, &QPushButton::clicked, this, &BulkPanel::Command8_Click);
     connect(Command9, &QPushButton::clicked, this, &BulkPanel::Command9_Click);
     connect(Text8, &QLineEdit::textChanged, this, &BulkPanel::Text8_Change);
+    // While shown the panel takes the keys of the whole form (frm_cod_piani): its letters are its own.
+    platform::giveMnemonics(this);
     // As tall as its rows need.
     resize(width(), sizeHint().height());
     hide();
@@ -201,7 +209,7 @@ std::optional<BulkValues> BulkPanel::values(bool duplicate)
         const std::optional<double> value = BulkChange::boxNumber(box->text());
         if (!value)
             refuse(QStringLiteral("Attenzione. Il valore \"%1\" di \"%2\" non è un numero: %3.")
-                       .arg(box->text(), owner->text(), platform::vb::numberForm()));
+                       .arg(box->text(), platform::plainCaption(owner->text()), platform::vb::numberForm()));
         return value;
     };
     const auto stepped
@@ -213,7 +221,8 @@ std::optional<BulkValues> BulkPanel::values(bool duplicate)
         if (!by)
             return std::nullopt;
         if (!std::isfinite(*from + *by)) {
-            refuse(QStringLiteral("Attenzione. L'altezza di \"%1\" è troppo grande.").arg(owner->text()));
+            refuse(QStringLiteral("Attenzione. L'altezza di \"%1\" è troppo grande.")
+                       .arg(platform::plainCaption(owner->text())));
             return std::nullopt;
         }
         return SteppedHeight { *from, *by };
@@ -223,7 +232,7 @@ std::optional<BulkValues> BulkPanel::values(bool duplicate)
         if (box->text().size() <= longest)
             return false;
         refuse(QStringLiteral("Il testo di \"%1\" è troppo lungo: al massimo %2 caratteri.")
-                   .arg(owner->text())
+                   .arg(platform::plainCaption(owner->text()))
                    .arg(longest));
         return true;
     };

@@ -7,10 +7,12 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/steps.h"
+#include "platform/ui/coveringpanels.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/twips.h"
 #include "platform/vb.h"
 #include "register/bulkpanel.h"
@@ -93,14 +95,16 @@ void frm_cod_piani::buildControls()
         w->setObjectName(QString::fromLatin1(name));
         w->setGeometry(platform::Twips::toPixels(twips, this));
     };
-    Label1 = new QLabel(QStringLiteral("Pal. n°:"), this);
+    Label1 = new QLabel(QStringLiteral("Pa&l. n°:"), this);
     place(Label1, "Label1", { 120, 120, 800, 300 });
     Combo1 = new QComboBox(this);
     place(Combo1, "Combo1", { 950, 90, 1000, 315 });
-    Label2 = new QLabel(QStringLiteral("Scala n°:"), this);
+    Label2 = new QLabel(QStringLiteral("Scala &n°:"), this);
     place(Label2, "Label2", { 2200, 120, 900, 300 });
     Combo2 = new QComboBox(this);
     place(Combo2, "Combo2", { 3100, 90, 1300, 315 });
+    Label1->setBuddy(Combo1);
+    Label2->setBuddy(Combo2);
 
     Data1 = new platform::DataSource(this);
     Data1->setObjectName(QStringLiteral("Data1"));
@@ -202,7 +206,7 @@ void frm_cod_piani::buildControls()
     });
 
     // The buttons from left to right; Command1 keeps its index.
-    // The buttons' access letters leave free those of the main window's menus (P, A, C, S, D, U, H),
+    // The form's access letters leave free those of the main window's menus (P, A, C, S, D, U, H),
     // which share the window with this form.
     Command5 = new QPushButton(QStringLiteral("Modi&f./Duplica"), this);
     Command5->setObjectName(QStringLiteral("Command5"));
@@ -212,19 +216,22 @@ void frm_cod_piani::buildControls()
     connect(Command2, &QPushButton::clicked, this, &frm_cod_piani::Command2_Click);
     for (int index = 0; index < int(Command1.size()); ++index) {
         static const char *const captions[]
-            = { "Esc&i", "I&ns. Coeff.", "&Ordina", "&Elimina riga", "&Gen. Posizioni" };
+            = { "Esc&i", "Ins. Co&eff.", "&Ordina", "Elimina &riga", "&Gen. Posizioni" };
         auto *button = new QPushButton(QString::fromLatin1(captions[index]), this);
         button->setObjectName(QStringLiteral("Command1_%1").arg(index));
         Command1[std::size_t(index)] = button;
         connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
     }
+    const QList<QWidget *> buttons
+        = { Command5, Command1[2], Command1[4], Command1[1], Command2, Command1[3], Command1[0] };
     int left = 150;
-    for (QPushButton *button :
-        { Command5, Command1[2], Command1[4], Command1[1], Command2, Command1[3], Command1[0] }) {
+    for (QWidget *button : buttons) {
         platform::guardClicks(button);
         button->setGeometry(platform::Twips::toPixels(QRect(left, 6800, 1500, 450), this));
         left += 1650;
     }
+    // Tab goes through the selectors, the grid, then the buttons as they stand from left to right.
+    platform::setTabChain(QList<QWidget *> { Combo1, Combo2, TDBGrid1 } + buttons);
 
     widenToColumns(*this, *TDBGrid1);
 
@@ -233,6 +240,15 @@ void frm_cod_piani::buildControls()
     Combo3 = Frame1->Combo3;
     Combo4 = Frame1->Combo4;
     Frame2 = new BulkPanel(this);
+    // A panel shown takes the keys of the whole form: the grid under it and the selectors and
+    // buttons around it wait until it closes, so that its letters need only be its own.
+    auto *panels = new platform::CoveringPanels(TDBGrid1);
+    for (QWidget *part : std::initializer_list<QWidget *> { Label1, Combo1, Label2, Combo2 })
+        panels->addCovered(part);
+    for (QWidget *button : buttons)
+        panels->addCovered(button);
+    panels->addPanel(Frame1, Frame1->Command4);
+    panels->addPanel(Frame2, Frame2->Command8);
     connect(Combo1, &QComboBox::activated, this, &frm_cod_piani::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &frm_cod_piani::Combo2_Click);
 }

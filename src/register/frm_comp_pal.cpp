@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "register/buildings.h"
 #include "register/unitregisterforms.h"
 
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +184,14 @@ frm_comp_pal::frm_comp_pal(QWidget *parent)
     // The heating of the building shown decides the criterion boxes, however it came to be shown.
     connect(Data1, &platform::DataSource::currentRowChanged, this, &frm_comp_pal::Check1_Click);
     connect(Data1, &platform::DataSource::refreshed, this, &frm_comp_pal::Check1_Click);
+
+    // From the keyboard: each field by the letter of its caption, the arrows by Alt+Left and Alt+Right
+    // (they carry a picture, no letter).
+    Label5->setBuddy(Text2);
+    Label6->setBuddy(Text3);
+    Command1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    Command2->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    platform::giveMnemonics(this);
 
     Data1->bind(Label4, QStringLiteral("NUM_PAL"));
     Data1->bind(Text2, QStringLiteral("DESCRIZIONE"));

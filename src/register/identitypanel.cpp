@@ -9,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/valuelistbox.h"
 #include "platform/vb.h"
@@ -77,18 +78,23 @@ IdentityPanel::IdentityPanel(frm_cod_piani *form)
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Label5, 0, 0, 1, 4);
-    const auto caption = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };
-    layout->addWidget(caption("Nome:"), 1, 0);
+    // Each field's caption carries the field's letter.
+    const auto caption = [this](const char *text, QWidget *field) {
+        auto *label = new QLabel(QString::fromUtf8(text), this);
+        label->setBuddy(field);
+        return label;
+    };
+    layout->addWidget(caption("Nome:", Text3), 1, 0);
     layout->addWidget(Text3, 1, 1, 1, 3);
-    layout->addWidget(caption("Descrizione:"), 2, 0);
+    layout->addWidget(caption("Descrizione:", Text12), 2, 0);
     layout->addWidget(Text12, 2, 1, 1, 3);
-    layout->addWidget(caption("Pal. n°:"), 3, 0);
+    layout->addWidget(caption("Pal. n°:", Combo3), 3, 0);
     layout->addWidget(Combo3, 3, 1);
-    layout->addWidget(caption("Scala n°:"), 3, 2);
+    layout->addWidget(caption("Scala n°:", Combo4), 3, 2);
     layout->addWidget(Combo4, 3, 3);
-    layout->addWidget(caption("Piano:"), 4, 0);
+    layout->addWidget(caption("Piano:", Combo5), 4, 0);
     layout->addWidget(Combo5, 4, 1);
-    layout->addWidget(caption("Interno:"), 4, 2);
+    layout->addWidget(caption("Interno:", Text2), 4, 2);
     layout->addWidget(Text2, 4, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -99,6 +105,8 @@ IdentityPanel::IdentityPanel(frm_cod_piani *form)
     connect(Combo3, &QComboBox::currentIndexChanged, this, &IdentityPanel::fillStairs);
     connect(Command3, &QPushButton::clicked, this, &IdentityPanel::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &IdentityPanel::Command4_Click);
+    // While shown the panel takes the keys of the whole form (frm_cod_piani): its letters are its own.
+    platform::giveMnemonics(this);
     // As tall as its rows need.
     resize(width(), sizeHint().height());
     hide();

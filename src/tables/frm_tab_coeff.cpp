@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/keyboard.h"
 #include "platform/vb.h"
 #include "tables/celltarget.h"
 #include "tables/columninuse.h"
@@ -51,12 +52,13 @@ frm_tab_coeff::frm_tab_coeff(QWidget *parent)
                 .reportFailure = TableArchive::report },
             .columns = coefficientColumns(),
             .buttons
-            = { { QStringLiteral("Command2"), QStringLiteral("Trasferisci"), [this] { Command2_Click(); } },
-                { QStringLiteral("Command3"), QStringLiteral("Tab. Default"), [this] { Command3_Click(); } },
-                { QStringLiteral("Command4"), QStringLiteral("Tab. Progetto"), [this] { Command4_Click(); } },
-                { QStringLiteral("Command5"), QStringLiteral("Stampa"), [this] { Command5_Click(); } } },
+            = { { QStringLiteral("Command2"), QStringLiteral("T&rasferisci"), [this] { Command2_Click(); } },
+                { QStringLiteral("Command3"), QStringLiteral("&Tab. Default"), [this] { Command3_Click(); } },
+                { QStringLiteral("Command4"), QStringLiteral("Tab. Pr&ogetto"),
+                    [this] { Command4_Click(); } },
+                { QStringLiteral("Command5"), QStringLiteral("Sta&mpa"), [this] { Command5_Click(); } } },
             .closeButton
-            = { QStringLiteral("Command1"), QStringLiteral("Esci"), [this] { Command1_Click(); } },
+            = { QStringLiteral("Command1"), QStringLiteral("&Esci"), [this] { Command1_Click(); } },
             .size = { 820, 520 },
         },
         CoefficientTables::columns(), parent)
@@ -173,7 +175,8 @@ bool frm_tab_coeff::preparePicker(int column, const QString &transferCaption)
         return false;
     Label1->setText(wanted->title);
     Label2->setText(QStringLiteral("Progetto"));
-    Command2->setText(transferCaption);
+    // The caller's caption, with the letter the button has.
+    Command2->setText(platform::markedCaption(transferCaption, platform::mnemonicOf(Command2->text())));
     Command2->setVisible(true);
     // A form open as the main window's editor becomes the picker: shown again, modal. A picker
     // changes no description: it opens on the coefficient to choose.
@@ -208,7 +211,8 @@ void frm_tab_coeff::Command1_Click()
 
 void frm_tab_coeff::Command2_Click()
 {
-    const std::unique_ptr<CellTarget> target = CoefficientTransfer::targetFor(Command2->text());
+    const std::unique_ptr<CellTarget> target
+        = CoefficientTransfer::targetFor(platform::plainCaption(Command2->text()));
     if (!target || target->currentColumn() < 0) {
         tell(QStringLiteral("Nessuna griglia dei vani a cui trasferire il coefficiente."));
         return;

@@ -41,8 +41,8 @@ frm_copia_dati::frm_copia_dati(QWidget *parent)
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    Command1[0] = platform::formButton(QStringLiteral("Command1_0"), QStringLiteral("Copia"), this);
-    Command1[1] = platform::formButton(QStringLiteral("Command1_1"), QStringLiteral("Esci"), this);
+    Command1[0] = platform::formButton(QStringLiteral("Command1_0"), QStringLiteral("&Copia"), this);
+    Command1[1] = platform::formButton(QStringLiteral("Command1_1"), QStringLiteral("&Esci"), this);
     connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
 

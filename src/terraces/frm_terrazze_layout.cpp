@@ -370,7 +370,11 @@ void frm_terrazze::buildLayout()
     centre->setColumnStretch(0, 3);
     centre->setColumnStretch(1, 2);
 
-    auto *commands = new QVBoxLayout;
+    // The command column, a part of its own: the panels cover it too.
+    auto *commandColumn = new QWidget;
+    commandColumn->setObjectName(QStringLiteral("commands"));
+    auto *commands = new QVBoxLayout(commandColumn);
+    commands->setContentsMargins(0, 0, 0, 0);
     for (int index : { 0, 9, 2, 1, 7, 3, 11, 4, 5 })
         commands->addWidget(Command1[std::size_t(index)]);
     commands->addStretch(1);
@@ -384,7 +388,7 @@ void frm_terrazze::buildLayout()
     main->addLayout(table, 0, 0);
     main->addWidget(Frame4, 1, 0);
     main->addLayout(centre, 2, 0);
-    main->addLayout(commands, 0, 1, 3, 1);
+    main->addWidget(commandColumn, 0, 1, 3, 1);
     main->setRowStretch(2, 1);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scroll"));

@@ -17,8 +17,11 @@ namespace zav::terraces {
 void frm_terrazze::setUpKeys()
 {
     // The print panel and the list-building panel open over the rooms' tabs and grid: while one is
-    // shown the rooms take no keys, and the focus never goes where it cannot be seen.
+    // shown the rooms and the command column take no keys, and the focus never goes where it cannot
+    // be seen. The panel closes by its own "Esci" (or Esc) before the form can: its letters need
+    // differ only from the unit list's beside it.
     m_panels = new platform::CoveringPanels(TabStrip1->parentWidget());
+    m_panels->addCovered(Command1[0]->parentWidget());
     m_panels->addPanel(Frame2, Command3);
     m_panels->addPanel(Frame1, Command5);
     Label23->setBuddy(Combo1);

@@ -1,16 +1,20 @@
 #include "buildingsfixture.h"
 
+#include "platform/ui/keyboard.h"
 #include "register/registerforms.h"
 #include "register/unitregisterforms.h"
 #include "support/child.h"
+#include "support/keyboard.h"
 #include "support/screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace zav::test {
 namespace {
@@ -70,7 +74,42 @@ TEST_F(CompPalTest, ShowsTheControlsOfTheForm)
     }
     EXPECT_EQ(form.Command3[2]->toolTip(), QStringLiteral("Codifica Piani"));
     EXPECT_EQ(form.Frame1->title(), QStringLiteral("Opzioni"));
-    EXPECT_EQ(form.Check5->text(), QStringLiteral("50% Vol e 50% Sup. Rad."));
+    EXPECT_EQ(platform::plainCaption(form.Check5->text()), QStringLiteral("50% Vol e 50% Sup. Rad."));
+}
+
+// From the keyboard: every control shown has a letter of its own, each field is reached by the letter
+// of its caption, and Alt+Left and Alt+Right step as the two arrows do, from any field.
+TEST_F(CompPalTest, EveryControlAndBothArrowsAnswerAKey)
+{
+    buildings({ 1, 2 });
+    frm_comp_pal form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(mnemonicsUnique(&form));
+    for (QLineEdit *field : { form.Text2, form.Text3 }) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QLabel *caption = nullptr;
+        for (QLabel *label : form.findChildren<QLabel *>()) {
+            if (label->buddy() == field)
+                caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        const QChar letter = platform::mnemonicOf(caption->text());
+        ASSERT_FALSE(letter.isNull());
+        form.Command3[0]->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+
+    // A key clicks its button as the mouse does, a moment later.
+    form.Text2->setFocus();
+    QTest::keyClick(form.Text2, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label4->text() == QStringLiteral("2"); }, 1000));
+    form.Text3->setFocus();
+    QTest::keyClick(form.Text3, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Label4->text() == QStringLiteral("1"); }, 1000));
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(CompPalTest, StepsThroughTheBuildingsInNumberOrderBeepingAtTheEnds)

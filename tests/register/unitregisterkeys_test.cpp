@@ -3,6 +3,9 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/keyboard.h"
+#include "register/bulkpanel.h"
+#include "register/identitypanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace zav::test {
 namespace {
@@ -252,7 +257,7 @@ TEST_F(UnitRegisterKeysTest, TheWorkspaceOpenedByInsCoeffTakesTheKeys)
     ASSERT_EQ(loadedWorkspace(), nullptr);
     click(grid, 0, 6); // "Alt. piano"
     type(QStringLiteral("2,9"));
-    press(Qt::Key_N, Qt::AltModifier); // "Ins. Coeff."
+    press(Qt::Key_E, Qt::AltModifier); // "Ins. Coeff."
     QTest::qWait(300); // the button's click follows its letter after a moment
     workspace = loadedWorkspace();
     ASSERT_NE(workspace, nullptr);
@@ -337,6 +342,70 @@ TEST_F(UnitRegisterKeysTest, APositionFollowsItsFloorAndTheGridItsBuilding)
     EXPECT_EQ(form->Combo2->currentText(), QString());
     EXPECT_EQ(form->Data1->recordCount(), 0);
     EXPECT_EQ(grid->model()->rowCount(), 1); // the new-row line alone
+}
+
+// A panel opened over the grid takes the keys: the focus goes into it and Tab stays there, Esc
+// closes it as its "Esci" does, and keys that would have walked and typed in the grid under it
+// leave every stored unit as it was. The form's buttons are walked by Tab in the order they stand.
+TEST_F(UnitRegisterKeysTest, APanelOpenedOverTheGridTakesTheKeys)
+{
+    project.unit(QStringLiteral("Bianchi Carla"), 1, QStringLiteral("B"), QStringLiteral("1"), 1, 3.0);
+    const qint64 neri
+        = project.unit(QStringLiteral("Neri Paolo"), 1, QStringLiteral("B"), QStringLiteral("2"), 2, 3.0);
+    platform::Database::open(project.path())
+        .query(QStringLiteral("UPDATE CODIF_PIANI SET HTERRA = 3, DESCRIZIONE = 'Appartamento'"));
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("B"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    const QStringList before = dump(QStringLiteral("CODIF_PIANI"));
+
+    struct Case
+    {
+        Qt::Key letter;
+        QWidget *panel;
+        QPushButton *exit;
+    };
+    for (const Case &c : { Case { Qt::Key_M, form->Frame1, form->Frame1->Command4 },
+             Case { Qt::Key_F, form->Frame2, form->Frame2->Command8 } }) {
+        SCOPED_TRACE(c.panel->objectName().toStdString());
+        click(grid, form->Data1->rowOf(neri), 0);
+        if (c.panel == form->Frame2)
+            boxes.answer(platform::MsgResult::Yes); // the bulk change warns before it opens
+        press(c.letter, Qt::AltModifier);
+        QTest::qWait(300); // the button's click follows its letter after a moment
+        ASSERT_TRUE(c.panel->isVisible());
+        EXPECT_TRUE(c.panel->isAncestorOf(QApplication::focusWidget()));
+        // The keys that changed a cell under the panel.
+        press(Qt::Key_Tab);
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Right);
+        type(QStringLiteral("7"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(dump(QStringLiteral("CODIF_PIANI")), before);
+        EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), neri, QStringLiteral("HTERRA")).toInt(), 3);
+        // Tab and Shift+Tab go round the panel's controls and never leave it.
+        for (int i = 0; i < 40; ++i) {
+            press(i < 20 ? Qt::Key_Tab : Qt::Key_Backtab);
+            ASSERT_TRUE(c.panel->isAncestorOf(QApplication::focusWidget())) << "key " << i;
+        }
+        for (int i = 0; i < 40 && QApplication::focusWidget() != c.exit; ++i)
+            press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c.exit);
+        EXPECT_FALSE(platform::mnemonicOf(c.exit->text()).isNull());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(c.panel->isVisible());
+        EXPECT_FALSE(c.panel->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(dump(QStringLiteral("CODIF_PIANI")), before);
+    }
+
+    // Tab walks the buttons from left to right.
+    QList<QPushButton *> buttons = form->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    std::sort(buttons.begin(), buttons.end(),
+        [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
+    buttons.front()->setFocus();
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), buttons.at(i)) << "button " << i;
+    }
 }
 
 } // namespace

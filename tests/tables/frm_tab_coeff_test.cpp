@@ -1,5 +1,6 @@
 #include "tables/frm_tab_coeff.h"
 
+#include "platform/ui/keyboard.h"
 #include "tables/coefficienttables.h"
 #include "tablesfixture.h"
 
@@ -352,7 +353,7 @@ TEST_F(PickerTest, FromTheWorkspacesLightColumnOneRoomOrEveryRoomReceivesTheValu
     EXPECT_EQ(picker->Label1->text(), QStringLiteral("Tabella Luminosità"));
     EXPECT_EQ(picker->Label2->text(), QStringLiteral("Progetto"));
     EXPECT_TRUE(picker->Command2->isVisibleTo(picker));
-    EXPECT_EQ(picker->Command2->text(), QStringLiteral("Trasferisci"));
+    EXPECT_EQ(platform::plainCaption(picker->Command2->text()), QStringLiteral("Trasferisci"));
     EXPECT_EQ(picker->Data1->databaseName(), project);
     EXPECT_EQ(picker->Data1->recordSource().table, QStringLiteral("TAB_COEF4"));
 
@@ -426,7 +427,7 @@ TEST_F(PickerTest, FromTheTerraceFormTheTerraceGridReceivesTheValue)
 
     frm_tab_coeff *picker = openPicker(11, QStringLiteral("Trasf."));
     EXPECT_EQ(picker->Label1->text(), QStringLiteral("Tabella Luminosità"));
-    EXPECT_EQ(picker->Command2->text(), QStringLiteral("Trasf."));
+    EXPECT_EQ(platform::plainCaption(picker->Command2->text()), QStringLiteral("Trasf."));
     EXPECT_EQ(picker->Data1->recordSource().table, QStringLiteral("TAB_COEF4"));
     transferFrom(picker, 1, 2, MsgResult::Yes);
 
@@ -438,6 +439,42 @@ TEST_F(PickerTest, FromTheTerraceFormTheTerraceGridReceivesTheValue)
     // The terrace's own columns: 8 is the floor table, 15 the free one.
     EXPECT_EQ(openPicker(8, QStringLiteral("Trasf."))->Label1->text(), QStringLiteral("Tabella Piano"));
     EXPECT_EQ(openPicker(15, QStringLiteral("Trasf."))->Label1->text(), QStringLiteral("Tabella Utente 1"));
+}
+
+// Whichever caption the caller gives the transfer button, every button of the picker shown has a
+// letter of its own, and the transfer button's letter presses it.
+TEST_F(PickerTest, EveryButtonOfThePickerHasItsOwnLetter)
+{
+    for (const QString &caption : { QStringLiteral("Trasferisci"), QStringLiteral("Trasf.") }) {
+        SCOPED_TRACE(caption.toStdString());
+        workspace->standOn(1, 9);
+        frm_tab_coeff *picker = openPicker(9, caption);
+        EXPECT_EQ(platform::plainCaption(picker->Command2->text()), caption);
+        int transfers = 0;
+        QObject::connect(picker->Command2, &QPushButton::clicked, [&transfers] { ++transfers; });
+        QStringList letters;
+        platform::ModalDriverScope driver([&](QWidget *shown) {
+            shown->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+            for (QPushButton *button : shown->findChildren<QPushButton *>()) {
+                if (button->isVisible() && button->isEnabled())
+                    letters << QString(platform::mnemonicOf(button->text()));
+            }
+            picker->TDBGrid1->setCurrentIndex(picker->TDBGrid1->model()->index(1, 1));
+            const QChar transfer = platform::mnemonicOf(picker->Command2->text());
+            if (!transfer.isNull())
+                QTest::keyClick(picker->TDBGrid1, transfer.toLatin1(), Qt::AltModifier);
+            if (!QTest::qWaitFor([&] { return transfers > 0; }, 1000))
+                picker->close();
+        });
+        FormRegistry::showModal(picker);
+        EXPECT_FALSE(letters.contains(QString(QChar()))) << letters.join(u' ').toStdString();
+        EXPECT_EQ(QSet<QString>(letters.cbegin(), letters.cend()).size(), letters.size())
+            << letters.join(u' ').toStdString();
+        EXPECT_EQ(transfers, 1);
+        if (FormRegistry::isLoaded(QStringLiteral("frm_tab_coeff")))
+            FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
+    }
 }
 
 TEST_F(PickerTest, ADescriptionOrAnEmptyCellIsNotTransferredAndThePickerStaysOpen)

@@ -2,6 +2,7 @@
 // deletions of a unit's rooms.
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyboard.h"
 #include "support/keyboard.h"
 #include "terraces/tab_terr.h"
 #include "terracesfixture.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 using zav::engine::VAR_GBL;
@@ -67,6 +69,35 @@ protected:
         frm_terrazze *form = openForm();
         selectTable(form, QStringLiteral("T1"));
         return form;
+    }
+
+    /** The controls shown and enabled without a letter, and the letters two of them share. */
+    static QStringList lettersShown(frm_terrazze *form)
+    {
+        QHash<QChar, QStringList> byLetter;
+        QStringList faults;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            // A button, or the caption of a field; a tab of the rooms' strip is neither.
+            const auto *button = qobject_cast<QAbstractButton *>(w);
+            const auto *label = qobject_cast<QLabel *>(w);
+            const bool answers = w->isVisible() && w->isEnabled()
+                && !qobject_cast<QTabBar *>(w->parentWidget())
+                && (button || (label && label->buddy() && label->buddy()->isEnabled()));
+            const QString caption = !answers ? QString() : button ? button->text() : label->text();
+            if (caption.isEmpty())
+                continue;
+            const QChar letter = zav::platform::mnemonicOf(caption);
+            if (letter.isNull())
+                faults << QStringLiteral("no letter: %1").arg(w->objectName());
+            else
+                byLetter[letter] << w->objectName();
+        }
+        for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it) {
+            if (it.value().size() > 1)
+                faults << QStringLiteral("%1: %2").arg(it.key()).arg(it.value().join(QStringLiteral(", ")));
+        }
+        faults.sort();
+        return faults;
     }
 
     /** Picks a row of the unit list and presses "Trova". */
@@ -395,6 +426,59 @@ TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormRegistry::isLoaded(zav::terraces::TerraceFormName));
+}
+
+// The list-building panel open, its units chosen: each control shown has a letter no other shown
+// has, and neither the letter of the panel's "Esci" nor Alt+S closes the form: the panel closes,
+// or a control of the form answers, and nothing is lost.
+TEST_F(TerraceForm, TheLettersOfTheListBuildingPanelLeaveTheFormOpen)
+{
+    frm_terrazze *form = openOnThreeUnits();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const QPointer<frm_terrazze> alive(form);
+    const auto openPanelWithUnitsChosen = [&] {
+        form->Command1[9]->setFocus();
+        QTest::keyClick(form->Command1[9], Qt::Key_Space); // "Elenco Condomini"
+        ASSERT_TRUE(form->Frame2->isVisible());
+        form->Combo1->setCurrentIndex(0);
+        form->Combo1_Click();
+        form->TDBGrid3->setFocus();
+        form->TDBGrid3->setCurrentIndex(form->TDBGrid3->model()->index(0, 0));
+        QTest::keyClick(form->TDBGrid3, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(form->TDBGrid3->selectedBookmarks().size(), 2);
+    };
+    openPanelWithUnitsChosen();
+    EXPECT_EQ(lettersShown(form), QStringList());
+    form->Command3->click();
+
+    // Each letter of "Esci", and S, pressed with the panel open and units chosen: the form stays.
+    // A box is answered No, a dialog a letter opens is left at once.
+    const ModalDriverScope driver([](QWidget *) {});
+    for (const char letter : { 'S', 'E', 'C', 'I' }) {
+        SCOPED_TRACE(letter);
+        openPanelWithUnitsChosen();
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+        QTest::qWait(300);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(alive);
+        ASSERT_TRUE(form->isVisible());
+        ASSERT_TRUE(FormRegistry::isLoaded(zav::terraces::TerraceFormName));
+        if (form->Frame2->isVisible())
+            form->Command3->click();
+    }
+    openPanelWithUnitsChosen();
+    // The letter of the panel's "Esci" closes the panel alone.
+    const QChar esci = zav::platform::mnemonicOf(form->Command3->text());
+    ASSERT_FALSE(esci.isNull());
+    QTest::keyClick(QApplication::focusWidget(), esci.toLatin1(), Qt::AltModifier);
+    // A letter clicks its button as a mouse would, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || form->Frame2->isHidden(); }));
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(form->isVisible());
+
+    EXPECT_EQ(column(terraces, QStringLiteral("ELENCO"), QStringLiteral("PROPRIETARIO")), QStringList());
 }
 
 TEST_F(TerraceForm, TrasferisciListsTheRowsInTheOrderTheyWereSelected)

@@ -4,6 +4,7 @@
 #include "pickerdouble.h"
 #include "platform/progress.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyboard.h"
 #include "support/roomrefusals.h"
 #include "tables/frm_tab_coeff.h"
 #include "tables/tablecommands.h"
@@ -698,7 +699,7 @@ TEST_F(TerraceRooms, ThePickerWritesTheChosenCoefficientIntoOneRoomOrEveryRoom)
                 auto *picker = qobject_cast<zav::tables::frm_tab_coeff *>(shown);
                 ASSERT_NE(picker, nullptr);
                 title = picker->Label1->text();
-                EXPECT_EQ(picker->Command2->text(), QStringLiteral("Trasf."));
+                EXPECT_EQ(zav::platform::plainCaption(picker->Command2->text()), QStringLiteral("Trasf."));
                 picker->TDBGrid1->setCurrentIndex(picker->TDBGrid1->model()->index(1, 2));
                 picker->Command2->click();
             });

@@ -209,6 +209,13 @@ bool FormRegistry::hasFactory(const QString &name)
     return registry().factories.contains(name);
 }
 
+QStringList FormRegistry::names()
+{
+    QStringList list = registry().factories.keys();
+    list.sort();
+    return list;
+}
+
 QWidget *FormRegistry::form(const QString &name)
 {
     Registry &r = registry();

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     /** @brief Registers (or replaces) how the form of this name is created. */
     static void setFactory(const QString &name, Factory factory);
     static bool hasFactory(const QString &name);
+    /** @brief The names of every form registered, sorted. */
+    static QStringList names();
 
     /** @brief The form of this name, created and loaded on first use; nullptr when none is known. */
     static QWidget *form(const QString &name);

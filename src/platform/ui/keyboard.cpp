@@ -1,5 +1,7 @@
 #include "platform/ui/keyboard.h"
 
+#include "platform/ui/coveringpanels.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -153,27 +155,92 @@ QChar mnemonicOf(const QString &caption)
     return QChar();
 }
 
+QString markedCaption(const QString &caption, QChar letter)
+{
+    if (letter.isNull() || !caption.contains(letter, Qt::CaseInsensitive))
+        return caption;
+    return marked(caption, letter.toUpper());
+}
+
 void giveMnemonics(QWidget *window, const QString &reserved)
 {
-    const QList<Captioned> controls = captionedControls(window);
-    QSet<QChar> taken;
+    // The controls fall in groups by what is shown and enabled together: the window's own, always;
+    // the parts a set of panels covers, never beside one of those panels; each panel, beside the
+    // window's own and the parts other sets of panels cover. A group's letters differ from those of
+    // the groups shown with it.
+    struct Group
+    {
+        QList<QWidget *> roots; // none: the window's own
+        qsizetype covering = -1;
+        bool panel = false;
+        QSet<QChar> letters = {};
+        QList<Captioned> unmarked = {};
+        QList<QList<QChar>> offered = {};
+    };
+    QList<Group> groups(1);
+    const QList<CoveringPanels *> coverings = window->findChildren<CoveringPanels *>();
+    for (qsizetype c = 0; c < coverings.size(); ++c)
+        groups.append({ coverings.at(c)->covered(), c, false });
+    for (qsizetype c = 0; c < coverings.size(); ++c) {
+        for (QWidget *panel : coverings.at(c)->panels())
+            groups.append({ { panel }, c, true });
+    }
+    const auto shownTogether = [&groups](qsizetype a, qsizetype b) {
+        const Group &x = groups.at(a);
+        const Group &y = groups.at(b);
+        if (a == b || x.roots.isEmpty() || y.roots.isEmpty())
+            return true;
+        if (x.panel && y.panel)
+            return false;
+        return x.panel == y.panel || x.covering != y.covering;
+    };
+    const auto groupOf = [&groups](const QWidget *w) {
+        // A panel before a part it may lie in.
+        for (qsizetype g = groups.size() - 1; g > 0; --g) {
+            for (const QWidget *root : groups.at(g).roots) {
+                if (root == w || root->isAncestorOf(w))
+                    return g;
+            }
+        }
+        return qsizetype(0);
+    };
+
+    QSet<QChar> reservedLetters;
     for (const QChar letter : reserved)
-        taken.insert(letter.toUpper());
-    QList<Captioned> unmarked;
-    QList<QList<QChar>> offered;
-    for (const Captioned &control : controls) {
+        reservedLetters.insert(letter.toUpper());
+    for (const Captioned &control : captionedControls(window)) {
+        Group &group = groups[groupOf(control.widget)];
         if (const QChar letter = mnemonicOf(control.caption); !letter.isNull()) {
-            taken.insert(letter);
+            group.letters.insert(letter);
         } else {
-            unmarked.append(control);
-            offered.append(candidates(control.caption));
+            group.unmarked.append(control);
+            group.offered.append(candidates(control.caption));
         }
     }
-    const QList<QChar> letters = matchLetters(offered, taken);
-    for (qsizetype i = 0; i < unmarked.size(); ++i) {
-        if (letters.at(i).isNull())
-            continue;
-        setCaption(unmarked.at(i).widget, marked(unmarked.at(i).caption, letters.at(i)));
+    // The window's own controls try first the letters no other group's control could take.
+    QSet<QChar> wanted;
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+        for (const QList<QChar> &letters : std::as_const(groups.at(g).offered))
+            wanted.unite(QSet<QChar>(letters.cbegin(), letters.cend()));
+    }
+    for (QList<QChar> &letters : groups[0].offered)
+        std::stable_partition(
+            letters.begin(), letters.end(), [&wanted](QChar c) { return !wanted.contains(c); });
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        QSet<QChar> busy = reservedLetters;
+        for (qsizetype other = 0; other < groups.size(); ++other) {
+            if (shownTogether(g, other))
+                busy.unite(groups.at(other).letters);
+        }
+        Group &group = groups[g];
+        const QList<QChar> letters = matchLetters(group.offered, busy);
+        for (qsizetype i = 0; i < group.unmarked.size(); ++i) {
+            if (letters.at(i).isNull())
+                continue;
+            const Captioned &control = group.unmarked.at(i);
+            setCaption(control.widget, marked(control.caption, letters.at(i)));
+            group.letters.insert(letters.at(i));
+        }
     }
 }
 

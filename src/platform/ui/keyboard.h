@@ -16,11 +16,19 @@ QString plainCaption(const QString &caption);
  * none ("&&" is a literal ampersand). */
 QChar mnemonicOf(const QString &caption);
 
+/** @brief The caption with this letter marked (a word's initial before any other), as it stands when the
+ * letter is null or not in it. */
+QString markedCaption(const QString &caption, QChar letter);
+
 /**
  * @brief Gives a mnemonic to every push button, check box, option button, checkable group box and
- * label with a buddy of a window that has none, unique in the window, as far as the captions'
- * letters go: the initial of one of its words when it is free, else another of its letters (or
- * digits). The push buttons shown take theirs first, the controls of hidden panels last. The words stay as
+ * label with a buddy of a window that has none, unique among the controls shown together, as far as the
+ * captions' letters go: the initial of one of its words when it is free, else another of its letters (or
+ * digits). The controls of a panel that takes the keys while shown (CoveringPanels) are shown with the
+ * window's own but never with another such panel's, nor with the parts it covers: their letters differ from
+ * those of the window's controls left uncovered only; the covered parts' letters differ from the window's
+ * other controls'; and the window's own leave to the others the letters they could take where others are
+ * free. The push buttons shown take theirs first, the controls of hidden panels last. The words stay as
  * they are: the mark only underlines a letter. Marks already written are kept and taken first. A form calls
  * it once its controls are made; a caption written later carries its own mark. `reserved` holds the letters
  * that controls of other kinds already answer to.
