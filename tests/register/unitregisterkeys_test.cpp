@@ -284,7 +284,10 @@ TEST_F(UnitRegisterKeysTest, InsCoeffByItsLetterStoresTheCellBeingTypedFirst)
     frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
     click(form->TDBGrid1, 0, 1); // "Proprietario"
     type(QStringLiteral("Gialli"));
-    press(Qt::Key_N, Qt::AltModifier); // "Ins. Coeff."
+    // "Ins. Coeff." by the letter its caption shows.
+    const QChar letter = platform::mnemonicOf(form->Command1[1]->text());
+    ASSERT_FALSE(letter.isNull());
+    press(Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
     QTest::qWait(300); // the button's click follows its letter after a moment
     workspace::frm_ins_coeff *workspace = loadedWorkspace();
     ASSERT_NE(workspace, nullptr);
