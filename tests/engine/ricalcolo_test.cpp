@@ -250,8 +250,8 @@ TEST_P(RecalculationTest, StoresRoomsAndUnitTotalsWorkedOutByHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, RecalculationTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) {
-        return info.param == u',' ? std::string("Comma") : std::string("Point");
+    [](const ::testing::TestParamInfo<QChar> &item) {
+        return item.param == u',' ? std::string("Comma") : std::string("Point");
     });
 
 // Rooms whose stored values the recalculation cannot compute: coefficients that are no number a

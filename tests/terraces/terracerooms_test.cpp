@@ -776,7 +776,7 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
         TearDown();
         SetUp();
         const vb::DecimalSeparatorScope scope(separator);
-        const bool comma = separator == u',';
+        const bool commaMark = separator == u',';
         using namespace zav::test::refused;
         struct Case
         {
@@ -796,8 +796,8 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("100"), QStringLiteral("100"), {} },
             { 1, 9, "COEFF_ORIENT", coef, local("1.05"), local("1.05"), {} },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0.5"),
-                comma ? coef : QVariant(QStringLiteral("0.5")),
-                comma ? notANumber(QStringLiteral("0.5")) : QString() },
+                commaMark ? coef : QVariant(QStringLiteral("0.5")),
+                commaMark ? notANumber(QStringLiteral("0.5")) : QString() },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("-1"), coef, coefficient(QStringLiteral("-1")) },
             { 1, 9, "COEFF_ORIENT", coef, local("100.5"), coef, coefficient(local("100.5")) },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("1e308"), coef,
@@ -805,7 +805,7 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("abc"), coef, notANumber(QStringLiteral("abc")) },
             // The last coefficient (Libero, column 15).
             { 1, 15, "COEFF_LIB2", coef, QStringLiteral("-0.5"), coef,
-                comma ? notANumber(QStringLiteral("-0.5")) : coefficient(QStringLiteral("-0.5")) },
+                commaMark ? notANumber(QStringLiteral("-0.5")) : coefficient(QStringLiteral("-0.5")) },
             // The weighted surface (column 16).
             { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), local("8.5"), local("8.5"), {} },
             { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), QStringLiteral("-1"), QStringLiteral("10"),

@@ -522,9 +522,9 @@ TEST_F(UnitListTest, ACopyThatFailsWritesNothing)
         .exec(QStringLiteral("CREATE TRIGGER refuse_entrance BEFORE INSERT ON ESPRESSIONI "
                              "WHEN NEW.DESCRIZIONE = 'Ingresso' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const int before = roomCount();
-    const UnitKey neri { QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("A"),
+    const UnitKey neriKey { QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("A"),
         QStringLiteral("2"), QStringLiteral("2") };
-    EXPECT_THROW(RoomCopy::copy(project.path(), neri, damicoUnit().key), zav::platform::DbError);
+    EXPECT_THROW(RoomCopy::copy(project.path(), neriKey, damicoUnit().key), zav::platform::DbError);
     EXPECT_EQ(roomCount(), before);
 
     frm_ins_coeff *workspace = openDamico();
