@@ -329,7 +329,7 @@ void ST_MIL::Combo1_Click()
         stairs = PrintArchive::stairs(project(), building);
     } catch (const platform::DbError &error) {
         engine::warn(QStringLiteral("Impossibile leggere le palazzine del progetto.\n%1")
-                        .arg(engine::databaseFailureText(error)));
+                         .arg(engine::databaseFailureText(error)));
         return;
     }
     switch (stairs.found) {
