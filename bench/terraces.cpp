@@ -501,8 +501,9 @@ void ricalcTotTerChangedOverFloor(benchmark::State &state)
         }
         const auto change = [&] {
             Database db = Database::open(ricalcola.archives.terraces);
-            db.exec(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
-                                   "VOLUME = '1'"));
+            db.exec(
+                QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
+                               "VOLUME = '1'"));
         };
         zav::bench::timeInTurns(state, { change, [&] { ended = ricalcola.click() && ended; } },
             { change,

@@ -1,8 +1,8 @@
 #include "shell/project/archivechecks.h"
 
 #include "platform/db.h"
-#include "support/scripteddialogs.h"
 #include "support/fixtures.h"
+#include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 

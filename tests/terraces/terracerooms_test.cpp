@@ -263,8 +263,9 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
     EXPECT_EQ(rowOf(terraces, 3), (QStringList { "", "99", "", "99" })) << "another table";
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().text,
-        QStringLiteral("Ricalcolo Terminato\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza "
-                       "superficie convenzionale e volume: 2"));
+        QStringLiteral(
+            "Ricalcolo Terminato\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza "
+            "superficie convenzionale e volume: 2"));
     EXPECT_EQ(boxes.shown().first().title, QStringLiteral("Ricalcolo Sup. Coeff. e Volumi Terrazze"));
     EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);
     EXPECT_EQ(progress.drawnOver, QStringList()) << "the progress window is gone before the message";
