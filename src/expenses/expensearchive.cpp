@@ -5,10 +5,10 @@
 #include "engine/typednames.h"
 #include "expenses/thousandthscopy.h"
 #include "platform/diskspace.h"
-#include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
+#include "platform/workfolder.h"
 
 #include <QDir>
 #include <QFile>
