@@ -19,8 +19,8 @@
 #include "support/scripteddialogs.h"
 #include "terraces/frm_copia_dati.h"
 #include "terraces/frm_terrazze.h"
-#include "terraces/roomcopy.h"
 #include "terraces/terracearchive.h"
+#include "terraces/terraceroomcopy.h"
 #include "terraces/terracesforms.h"
 #include "terraces/terracethousandths.h"
 #include "terraces/terracetotals.h"
@@ -44,7 +44,7 @@ namespace {
 using zav::engine::VAR_GBL;
 using zav::platform::Database;
 using zav::platform::FormRegistry;
-using zav::terraces::RoomCopy;
+using zav::terraces::TerraceRoomCopy;
 namespace TerraceThousandths = zav::terraces::TerraceThousandths;
 namespace TerraceTotals = zav::terraces::TerraceTotals;
 
@@ -213,7 +213,7 @@ void timeCopies(benchmark::State &state, const std::function<int(const QString &
 void copia(benchmark::State &state)
 {
     timeCopies(state, [](const QString &project, const QString &terraces) {
-        return RoomCopy::run(project, terraces, QStringLiteral("T1")).rooms;
+        return TerraceRoomCopy::run(project, terraces, QStringLiteral("T1")).rooms;
     });
 }
 
@@ -501,8 +501,9 @@ void ricalcTotTerChangedOverFloor(benchmark::State &state)
         }
         const auto change = [&] {
             Database db = Database::open(ricalcola.archives.terraces);
-            db.exec(QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
-                                   "VOLUME = '1'"));
+            db.exec(
+                QStringLiteral("UPDATE SUP_COEFF_VOL SET MQ = '1', SUP_CONVENZIONALE = '1', H_PIANO = '1', "
+                               "VOLUME = '1'"));
         };
         zav::bench::timeInTurns(state, { change, [&] { ended = ricalcola.click() && ended; } },
             { change,

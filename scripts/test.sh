@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds Zav with its tests, runs the whole test suite through CTest under the C locale and again
-# under the Italian one (decimal comma), then runs every benchmark program once, briefly.
+# Builds Zav with its tests, checks that the C++ files follow .clang-format, runs the whole test
+# suite through CTest under the C locale and again under the Italian one (decimal comma), then runs
+# every benchmark program once, briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh build
 bash scripts/locale.sh it_IT.UTF-8
+
+echo "== Format"
+bash scripts/format.sh
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The screenshot tests write their pictures, so that they run and are checked: into the folder

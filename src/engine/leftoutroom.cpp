@@ -1,7 +1,7 @@
 #include "engine/leftoutroom.h"
 
 #include "engine/archivevalues.h"
-#include "engine/recalculation.h"
+#include "engine/roomarithmetic.h"
 #include "engine/roomlimits.h"
 #include "engine/typednames.h"
 

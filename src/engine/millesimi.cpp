@@ -121,9 +121,8 @@ void Millesimi::readInputs()
     const int fInterno = position("INTERNO");
     platform::Statement units = m_db.prepare(QStringLiteral("SELECT * FROM CODIF_PIANI ORDER BY rowid"));
     units.forEach({}, [&](const platform::RowView &row) {
-        const auto valueAt = [&row](int position) {
-            return position < 0 || position >= row.fieldCount() ? QVariant()
-                                                                : row.field(position).toVariant();
+        const auto valueAt = [&row](int index) {
+            return index < 0 || index >= row.fieldCount() ? QVariant() : row.field(index).toVariant();
         };
         Unit u;
         u.numPal = valueAt(fNumPal);

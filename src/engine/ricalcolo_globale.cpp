@@ -10,7 +10,7 @@
 #include "engine/leftoutroom.h"
 #include "engine/messagetitles.h"
 #include "engine/quickexpression.h"
-#include "engine/recalculation.h"
+#include "engine/roomarithmetic.h"
 #include "engine/roomtable.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"

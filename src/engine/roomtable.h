@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/recalculation.h"
+#include "engine/roomarithmetic.h"
 #include "platform/db.h"
 
 #include <QVariantList>

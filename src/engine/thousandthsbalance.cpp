@@ -449,7 +449,7 @@ QList<BalanceOutcome> balanceTogether(const QList<BalanceJob> &jobs)
     QList<BalancePlan> plans;
     std::optional<BalanceOutcome> refused;
     // Each column is planned on its rows as read, from the total its label shows.
-    const auto plan = [&] {
+    const auto planColumns = [&] {
         plans.clear();
         for (const BalanceJob &job : jobs) {
             plans << BalancePlan::of(*job.column, job.rule, job.target);
@@ -464,7 +464,7 @@ QList<BalanceOutcome> balanceTogether(const QList<BalanceJob> &jobs)
 
     const QString database = jobs.isEmpty() ? QString() : jobs.first().column->database();
     if (database.isEmpty()) {
-        plan();
+        planColumns();
     } else {
         // Every change of the command in one transaction, worked out on the rows as the archive
         // holds them when it runs: the write lock is taken first (a statement that writes no row
@@ -477,7 +477,7 @@ QList<BalanceOutcome> balanceTogether(const QList<BalanceJob> &jobs)
             db.exec(QStringLiteral("DELETE FROM %1 WHERE 0")
                         .arg(platform::Database::quoteName(jobs.first().column->table())));
             jobs.first().column->reread();
-            plan();
+            planColumns();
             if (!refused) {
                 for (const BalancePlan &plan : std::as_const(plans)) {
                     if (plan.changes.isEmpty())

@@ -5,10 +5,10 @@
 #include "engine/typednames.h"
 #include "expenses/thousandthscopy.h"
 #include "platform/diskspace.h"
-#include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
+#include "platform/workfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,9 +379,9 @@ std::optional<QString> ExpenseArchive::fillBuildingsAndStairs(Database &archive,
         const QString none = engine::archive::NoStair;
         stair2.exec({ it.key(), none });
         stair4.exec({ it.key(), none });
-        const qint64 count
+        const qint64 stairCount
             = *stairs < 1.0 ? 0 : std::min<qint64>(vb::CLng(std::min(*stairs, 1000.0)), letters.size());
-        for (qint64 k = 0; k < count; ++k) {
+        for (qint64 k = 0; k < stairCount; ++k) {
             const QString letter(letters.at(k));
             stair2.exec({ it.key(), letter });
             stair4.exec({ it.key(), letter });

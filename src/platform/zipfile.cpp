@@ -46,37 +46,37 @@ struct LibZip
 const LibZip &libzip()
 {
     static const LibZip api = [] {
-        LibZip api;
+        LibZip loaded;
         QLibrary library(QStringLiteral(ZAV_LIBZIP_SONAME));
         if (!library.load()) {
-            api.failure = library.errorString();
-            return api;
+            loaded.failure = library.errorString();
+            return loaded;
         }
         const auto resolve = [&](auto &function, const char *name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            if (!function && api.failure.isEmpty())
-                api.failure = library.errorString();
+            if (!function && loaded.failure.isEmpty())
+                loaded.failure = library.errorString();
         };
-        resolve(api.zip_open, "zip_open");
-        resolve(api.zip_close, "zip_close");
-        resolve(api.zip_discard, "zip_discard");
-        resolve(api.zip_source_file, "zip_source_file");
-        resolve(api.zip_source_free, "zip_source_free");
-        resolve(api.zip_file_add, "zip_file_add");
-        resolve(api.zip_set_file_compression, "zip_set_file_compression");
-        resolve(api.zip_set_archive_comment, "zip_set_archive_comment");
-        resolve(api.zip_get_archive_comment, "zip_get_archive_comment");
-        resolve(api.zip_get_num_entries, "zip_get_num_entries");
-        resolve(api.zip_get_name, "zip_get_name");
-        resolve(api.zip_stat_init, "zip_stat_init");
-        resolve(api.zip_stat, "zip_stat");
-        resolve(api.zip_fopen, "zip_fopen");
-        resolve(api.zip_fread, "zip_fread");
-        resolve(api.zip_fclose, "zip_fclose");
-        resolve(api.zip_get_error, "zip_get_error");
-        resolve(api.zip_error_code_zip, "zip_error_code_zip");
-        resolve(api.zip_error_code_system, "zip_error_code_system");
-        return api;
+        resolve(loaded.zip_open, "zip_open");
+        resolve(loaded.zip_close, "zip_close");
+        resolve(loaded.zip_discard, "zip_discard");
+        resolve(loaded.zip_source_file, "zip_source_file");
+        resolve(loaded.zip_source_free, "zip_source_free");
+        resolve(loaded.zip_file_add, "zip_file_add");
+        resolve(loaded.zip_set_file_compression, "zip_set_file_compression");
+        resolve(loaded.zip_set_archive_comment, "zip_set_archive_comment");
+        resolve(loaded.zip_get_archive_comment, "zip_get_archive_comment");
+        resolve(loaded.zip_get_num_entries, "zip_get_num_entries");
+        resolve(loaded.zip_get_name, "zip_get_name");
+        resolve(loaded.zip_stat_init, "zip_stat_init");
+        resolve(loaded.zip_stat, "zip_stat");
+        resolve(loaded.zip_fopen, "zip_fopen");
+        resolve(loaded.zip_fread, "zip_fread");
+        resolve(loaded.zip_fclose, "zip_fclose");
+        resolve(loaded.zip_get_error, "zip_get_error");
+        resolve(loaded.zip_error_code_zip, "zip_error_code_zip");
+        resolve(loaded.zip_error_code_system, "zip_error_code_system");
+        return loaded;
     }();
     return api;
 }

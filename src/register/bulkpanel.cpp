@@ -149,12 +149,12 @@ void BulkPanel::open()
         return;
     show();
     raise();
-    platform::DataSource *data = m_form->Data1;
-    if (data->noCurrentRow())
+    platform::DataSource *units = m_form->Data1;
+    if (units->noCurrentRow())
         return;
-    const int row = data->currentRow();
+    const int row = units->currentRow();
     const auto field = [&](const char *name) {
-        return workspace::Unit::headerText(data->value(row, QString::fromLatin1(name)));
+        return workspace::Unit::headerText(units->value(row, QString::fromLatin1(name)));
     };
     Text1->setText(field("PROPRIETARIO"));
     // A floor code the list lacks leaves the list as it was.
@@ -268,16 +268,16 @@ std::optional<BulkValues> BulkPanel::values(bool duplicate)
 
 void BulkPanel::showRows()
 {
-    platform::DataSource *data = m_form->Data1;
-    const qint64 current = data->noCurrentRow() ? -1 : data->rowid(data->currentRow());
+    platform::DataSource *units = m_form->Data1;
+    const qint64 current = units->noCurrentRow() ? -1 : units->rowid(units->currentRow());
     try {
-        data->refresh();
+        units->refresh();
     } catch (const platform::DbError &error) {
         engine::reportDatabaseError(error);
         return;
     }
-    if (const int row = data->rowOf(current); row >= 0)
-        data->setCurrentRow(row);
+    if (const int row = units->rowOf(current); row >= 0)
+        units->setCurrentRow(row);
 }
 
 void BulkPanel::Command7_Click()

@@ -146,15 +146,15 @@ void IdentityPanel::open()
     // The building shown lists its stairs as they stand now.
     fillStairs();
     choose(Combo4, m_form->Combo2->currentText());
-    platform::DataSource *data = m_form->Data1;
-    if (!data->noCurrentRow()) {
-        const int row = data->currentRow();
-        const QString owner = workspace::Unit::headerText(data->value(row, QStringLiteral("PROPRIETARIO")));
-        Text12->setText(workspace::Unit::headerText(data->value(row, QStringLiteral("DESCRIZIONE"))));
+    platform::DataSource *units = m_form->Data1;
+    if (!units->noCurrentRow()) {
+        const int row = units->currentRow();
+        const QString owner = workspace::Unit::headerText(units->value(row, QStringLiteral("PROPRIETARIO")));
+        Text12->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("DESCRIZIONE"))));
         Label5->setText(owner);
         Text3->setText(owner);
-        Combo5->setCurrentText(workspace::Unit::headerText(data->value(row, QStringLiteral("SIGLA"))));
-        Text2->setText(workspace::Unit::headerText(data->value(row, QStringLiteral("INTERNO"))));
+        Combo5->setCurrentText(workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))));
+        Text2->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))));
     }
     show();
     raise();
@@ -162,30 +162,31 @@ void IdentityPanel::open()
 
 void IdentityPanel::Command3_Click()
 {
-    platform::DataSource *data = m_form->Data1;
-    if (data->noCurrentRow() || !VAR_GBL.progetto_corrente)
+    platform::DataSource *units = m_form->Data1;
+    if (units->noCurrentRow() || !VAR_GBL.progetto_corrente)
         return;
-    const int row = data->currentRow();
-    const qint64 unitRow = data->rowid(row);
-    const QString storedOwner = workspace::Unit::headerText(data->value(row, QStringLiteral("PROPRIETARIO")));
+    const int row = units->currentRow();
+    const qint64 unitRow = units->rowid(row);
+    const QString storedOwner
+        = workspace::Unit::headerText(units->value(row, QStringLiteral("PROPRIETARIO")));
     if (dialogs().msgBox(QStringLiteral("Modificare i dati di %1 ?").arg(storedOwner), MsgButtons::YesNo,
             MsgIcon::Information, engine::MessageTitle::ZavWarningNoDash)
         != MsgResult::Yes)
         return;
     if (Combo5->currentText().isEmpty())
-        Combo5->setCurrentText(workspace::Unit::headerText(data->value(row, QStringLiteral("SIGLA"))));
+        Combo5->setCurrentText(workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))));
     if (Text2->text().isEmpty())
-        Text2->setText(workspace::Unit::headerText(data->value(row, QStringLiteral("INTERNO"))));
+        Text2->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))));
 
     const UnitIdentity changed { Text3->text(), Text12->text(), Combo3->currentText(), Combo4->currentText(),
         Combo5->currentText(), Text2->text() };
     // A workspace showing this unit holds its key: closed first, it stores its totals under the key
     // that still exists, and no room is later added under a key that no longer does.
     const workspace::UnitKey stored { storedOwner,
-        workspace::Unit::headerText(data->value(row, QStringLiteral("NUM_PAL"))),
-        workspace::Unit::headerText(data->value(row, QStringLiteral("SCALA"))),
-        workspace::Unit::headerText(data->value(row, QStringLiteral("SIGLA"))),
-        workspace::Unit::headerText(data->value(row, QStringLiteral("INTERNO"))) };
+        workspace::Unit::headerText(units->value(row, QStringLiteral("NUM_PAL"))),
+        workspace::Unit::headerText(units->value(row, QStringLiteral("SCALA"))),
+        workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))),
+        workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))) };
     const QString workspaceName = QString::fromLatin1(workspace::frm_ins_coeff::FormName);
     if (const auto *shown = platform::FormRegistry::loaded<workspace::frm_ins_coeff>(workspaceName);
         shown && shown->unit() && shown->unit()->key == stored)
@@ -206,7 +207,7 @@ void IdentityPanel::Command3_Click()
     }
     // The grid keeps the row where it stands until the list is next read; writing the same values
     // through the grid's source gives its copy of the row what the archive now holds.
-    platform::tryStep([&] { data->setValues(row, IdentityChange::unitRowValues(changed)); });
+    platform::tryStep([&] { units->setValues(row, IdentityChange::unitRowValues(changed)); });
     dialogs().msgBox(QStringLiteral("Modifica effettuata."), MsgButtons::Ok, MsgIcon::Information,
         QStringLiteral("!!! Modifica Dati Utente !!!"));
     hide();

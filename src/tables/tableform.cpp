@@ -72,20 +72,20 @@ bool TableForm::showTable(const QString &path, const QString &table, ArchiveKind
 {
     if (!TableArchive::check(path, table, kind))
         return false;
-    platform::DataSource *data = dataSource();
-    const QString previousPath = data->databaseName();
-    const platform::TableQuery previousRows = data->recordSource();
-    data->setDatabaseName(path);
+    platform::DataSource *source = dataSource();
+    const QString previousPath = source->databaseName();
+    const platform::TableQuery previousRows = source->recordSource();
+    source->setDatabaseName(path);
     if (showRows(platform::TableQuery { table, {}, {} })) {
         m_kind = kind;
         return true;
     }
     // The failure has been told: the form goes back to what it showed.
-    data->setDatabaseName(previousPath);
-    data->setRecordSource(previousRows);
+    source->setDatabaseName(previousPath);
+    source->setRecordSource(previousRows);
     if (!previousPath.isEmpty()) {
         try {
-            data->refresh();
+            source->refresh();
         } catch (const platform::DbError &) {
         }
     }

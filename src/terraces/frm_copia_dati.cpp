@@ -7,8 +7,8 @@
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
 #include "terraces/frm_terrazze.h"
-#include "terraces/roomcopy.h"
 #include "terraces/terracearchive.h"
+#include "terraces/terraceroomcopy.h"
 #include "terraces/terracesforms.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ void frm_copia_dati::copia()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            RoomCopy::run(*VAR_GBL.progetto_corrente, VAR_GBL.archivio_terrazze, code);
+            TerraceRoomCopy::run(*VAR_GBL.progetto_corrente, VAR_GBL.archivio_terrazze, code);
         } catch (const platform::DbError &error) {
             failure = engine::databaseFailureText(error);
         }

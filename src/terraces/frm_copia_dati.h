@@ -11,7 +11,7 @@ namespace zav::terraces {
 
 /**
  * @brief "Copia dati condomini - Terrazze -": copies the rooms of every unit listed for the terrace
- * form's current table from the project into the terrace archive (RoomCopy), then the terrace form's
+ * form's current table from the project into the terrace archive (TerraceRoomCopy), then the terrace form's
  * unit list shows that table's units.
  */
 class frm_copia_dati : public QWidget

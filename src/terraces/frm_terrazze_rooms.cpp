@@ -206,8 +206,9 @@ void frm_terrazze::CALC_TOT_TER()
             QStringLiteral("Divisione per zero."), MsgButtons::Ok, MsgIcon::None, platform::programTitle());
     if (stopped >= 0) {
         const QString room = Data1->value(stopped, QStringLiteral("DESCRIZ_VANO")).toString();
-        warn(QStringLiteral("Il vano \"%1\" (riga %2) ha un valore non numerico o non ammesso in %3: il calcolo si è "
-                            "fermato a questo vano e i totali comprendono solo i vani precedenti.")
+        warn(QStringLiteral(
+            "Il vano \"%1\" (riga %2) ha un valore non numerico o non ammesso in %3: il calcolo si è "
+            "fermato a questo vano e i totali comprendono solo i vani precedenti.")
                  .arg(room)
                  .arg(stopped + 1)
                  .arg(Data1->fieldIndex(totals.badField) >= 0
@@ -249,10 +250,10 @@ void frm_terrazze::RICALC_TOT_TER()
     if (failed.isEmpty()) {
         QString text = QStringLiteral("Ricalcolo Terminato");
         if (recount.badRooms > 0)
-            text
-                += QStringLiteral("\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza superficie "
-                                  "convenzionale e volume: %1")
-                       .arg(recount.badRooms);
+            text += QStringLiteral(
+                "\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza superficie "
+                "convenzionale e volume: %1")
+                        .arg(recount.badRooms);
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Information, title);
     }
     Frame4->show();

@@ -142,8 +142,7 @@ void keepAsWritten(KeptField &kept, const platform::FieldView &field)
     kept.keep(field);
     if (field.storage == platform::StorageClass::Blob && field.bytes.data() == nullptr) {
         kept.storage = platform::StorageClass::Null;
-    } else if (field.storage == platform::StorageClass::Text
-        && !platform::isPlainAscii(field.bytes)) {
+    } else if (field.storage == platform::StorageClass::Text && !platform::isPlainAscii(field.bytes)) {
         const QByteArray text = QString::fromUtf8(field.bytes).toUtf8();
         kept.bytes.assign(text.constData(), std::size_t(text.size()));
     }

@@ -9,8 +9,8 @@ using Align = platform::DataGridColumn::Alignment;
 namespace {
 
 // A column of a view: a coefficient carries its cell button, which stays when its column is hidden.
-platform::GridColumnSetting column(int index, const QString &caption, int widthTwips,
-    std::optional<Align> alignment, bool button = false)
+platform::GridColumnSetting column(
+    int index, const QString &caption, int widthTwips, std::optional<Align> alignment, bool button = false)
 {
     return { index, caption, widthTwips, {}, alignment, button ? std::optional<bool>(true) : std::nullopt };
 }
@@ -79,8 +79,8 @@ const TerraceView &TerraceViews::thousandths()
         v.rooms = false;
         // The terrace thousandths' own fields in the first columns, the rooms' in the others.
         v.fields = QStringList { QStringLiteral("NOME_CONDOMINO"), QStringLiteral("PALAZ"),
-                       QStringLiteral("SCALA"), QStringLiteral("PIANO"), QStringLiteral("INTERNO"),
-                       QStringLiteral("MQ"), QStringLiteral("MILLESIMI") }
+            QStringLiteral("SCALA"), QStringLiteral("PIANO"), QStringLiteral("INTERNO"), QStringLiteral("MQ"),
+            QStringLiteral("MILLESIMI") }
             + roomFields().mid(7);
         // The owner's column keeps its alignment.
         v.shown = { column(0, QStringLiteral("Condomino"), 2300, std::nullopt),

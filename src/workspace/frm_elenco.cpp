@@ -13,9 +13,9 @@
 #include "platform/ui/formregistry.h"
 #include "platform/ui/keyboard.h"
 #include "workspace/frm_ins_coeff.h"
-#include "workspace/roomcopy.h"
 #include "workspace/terraceunitview.h"
 #include "workspace/totaltext.h"
+#include "workspace/unitroomcopy.h"
 #include "workspace/unittotals.h"
 
 #include <QComboBox>
@@ -305,7 +305,7 @@ void frm_elenco::copy()
     tryStep([workspace] { workspace->Data1->refresh(); });
     ProgressBar1->setValue(1);
     int copied = 0;
-    if (!attempt([&] { copied = RoomCopy::copy(Data1->databaseName(), source->key, target); }))
+    if (!attempt([&] { copied = UnitRoomCopy::copy(Data1->databaseName(), source->key, target); }))
         return;
     if (copied == 0) {
         engine::warn(

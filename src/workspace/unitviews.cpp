@@ -28,7 +28,9 @@ constexpr int RISC_50 = 16;
 // Every unit view shows the description read from the left and the surface locked (it is computed).
 Setting description()
 {
-    return { .index = 1, .caption = QStringLiteral("Descrizione"), .widthTwips = 2000, .alignment = Align::Left };
+    return {
+        .index = 1, .caption = QStringLiteral("Descrizione"), .widthTwips = 2000, .alignment = Align::Left
+    };
 }
 
 Setting surface(int widthTwips)

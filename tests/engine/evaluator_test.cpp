@@ -210,8 +210,8 @@ TEST_P(EvaluatorTest, ReadsNumbersWholeOrRefusesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, EvaluatorTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) {
-        return info.param == u',' ? std::string("Comma") : std::string("Point");
+    [](const ::testing::TestParamInfo<QChar> &item) {
+        return item.param == u',' ? std::string("Comma") : std::string("Point");
     });
 
 TEST(Evaluator, FailureLeavesNothingForTheNextEvaluation)

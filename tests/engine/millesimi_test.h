@@ -5,9 +5,9 @@
 
 #include "engine/var_gbl.h"
 #include "platform/db.h"
-#include "support/scripteddialogs.h"
 #include "platform/vb.h"
 #include "support/fixtures.h"
+#include "support/scripteddialogs.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -250,8 +250,8 @@ TEST_P(RecalculationTest, StoresRoomsAndUnitTotalsWorkedOutByHand)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, RecalculationTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) {
-        return info.param == u',' ? std::string("Comma") : std::string("Point");
+    [](const ::testing::TestParamInfo<QChar> &item) {
+        return item.param == u',' ? std::string("Comma") : std::string("Point");
     });
 
 // Rooms whose stored values the recalculation cannot compute: coefficients that are no number a
@@ -415,12 +415,12 @@ TEST(Recalculation, RoomsSharingAnExpressionGetItsValueAndAFailingOneIsToldEachT
 
     const QString invalid = QStringLiteral("Chiamata di routine o argomento non validi.");
     // The two rooms left without a surface are named as the run ends.
-    const QString noSurface = QStringLiteral(
-        ": senza superficie (l'espressione non dà una superficie ammessa)");
+    const QString noSurface
+        = QStringLiteral(": senza superficie (l'espressione non dà una superficie ammessa)");
     const QString closing = kDone
-        + QStringLiteral(", ma questi vani sono rimasti senza un valore:\n- Rossi Pal. 1 Scala A Int. 1, vano 3")
-        + noSurface + QStringLiteral("\n- Rossi Pal. 1 Scala A Int. 1, vano 7") + noSurface
-        + kCorrect;
+        + QStringLiteral(
+            ", ma questi vani sono rimasti senza un valore:\n- Rossi Pal. 1 Scala A Int. 1, vano 3")
+        + noSurface + QStringLiteral("\n- Rossi Pal. 1 Scala A Int. 1, vano 7") + noSurface + kCorrect;
     EXPECT_EQ(dialogs.messages(), (QStringList { kQuestion, invalid, invalid, closing, kOffer }));
     for (int i = 0; i < rowids.size(); ++i) {
         SCOPED_TRACE(rooms[i].expression);
@@ -520,7 +520,8 @@ TEST(Recalculation, AStoredHeightNoRoomHasLeavesTheRoomWithoutAVolume)
         { "inf", QStringLiteral("inf"), true, QStringLiteral("inf"), QString(), 60.0 },
         { "a word", QStringLiteral("alto"), true, QStringLiteral("alto"), QString(), 60.0 },
         { "2,5", QStringLiteral("2,5"), false, QStringLiteral("2,5"), QStringLiteral("35,0"), 90.0 },
-        { "100", QStringLiteral("100"), false, QStringLiteral("100"), QStringLiteral("1400,0"), 30.0 + 1400.0 + 1000.0 },
+        { "100", QStringLiteral("100"), false, QStringLiteral("100"), QStringLiteral("1400,0"),
+            30.0 + 1400.0 + 1000.0 },
         { "0", QStringLiteral("0"), false, QStringLiteral("0"), QStringLiteral("14,0"), 54.0 },
         { "blank", QStringLiteral("  "), false, QStringLiteral("3"), QStringLiteral("42,0"), 102.0 },
     };
@@ -550,14 +551,16 @@ TEST(Recalculation, AStoredHeightNoRoomHasLeavesTheRoomWithoutAVolume)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "H_PIANO"), QVariant(c.writtenHeight));
         EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "TOT_VOL"), QVariant(c.volume));
-        EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "TOT_COEF"), QVariant(QStringLiteral("14,0")));
+        EXPECT_EQ(
+            p.value(QStringLiteral("ESPRESSIONI"), rooms[i], "TOT_COEF"), QVariant(QStringLiteral("14,0")));
         const QString codif = QStringLiteral("CODIF_PIANI");
         EXPECT_NEAR(p.value(codif, units[i], "TOT_VOL").toDouble(), c.unitVolume, 1e-9);
         EXPECT_NEAR(p.value(codif, units[i], "TOT_VOL_RISC").toDouble(), c.unitVolume, 1e-9);
         EXPECT_NEAR(p.value(codif, units[i], "TOT_SUP").toDouble(), 34.0, 1e-9);
         if (c.refused)
-            named << QStringLiteral("Rossi Pal. 1 Scala A Int. %1, vano 2: senza volume (l'altezza \"%2\" non è "
-                                    "un'altezza da 0 a 100 m)")
+            named << QStringLiteral(
+                "Rossi Pal. 1 Scala A Int. %1, vano 2: senza volume (l'altezza \"%2\" non è "
+                "un'altezza da 0 a 100 m)")
                          .arg(i + 1)
                          .arg(c.height);
     }
@@ -880,10 +883,10 @@ TEST(Recalculation, StopsWithoutTheProjectRecord)
     VAR_GBL.ricalcolo_globale();
 
     EXPECT_EQ(dialogs.messages(),
-        (QStringList {
-            kQuestion, QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire\nNessun dato "
-                                      "è stato modificato: inserire i dati del progetto e la composizione "
-                                      "delle palazzine, poi ripetere il Ricalcolo Globale.") }));
+        (QStringList { kQuestion,
+            QStringLiteral("Composizione palazzina non effettuata.Impossibile proseguire\nNessun dato "
+                           "è stato modificato: inserire i dati del progetto e la composizione "
+                           "delle palazzine, poi ripetere il Ricalcolo Globale.") }));
     EXPECT_EQ(dialogs.shown().at(1).title, kAttention);
     EXPECT_EQ(dialogs.shown().at(1).icon, MsgIcon::Information);
     EXPECT_EQ(p.value(QStringLiteral("ESPRESSIONI"), room, "MQ"), QVariant(QStringLiteral("1,0")));

@@ -90,7 +90,8 @@ State stateOf(const QString &path)
 void makeProjectStoppingAtUnit15(const QString &path)
 {
     makeProject(path, 30);
-    Database::open(path).exec(QStringLiteral("UPDATE CODIF_PIANI SET HPIANO = NULL WHERE PROPRIETARIO = 'U15'"));
+    Database::open(path).exec(
+        QStringLiteral("UPDATE CODIF_PIANI SET HPIANO = NULL WHERE PROPRIETARIO = 'U15'"));
 }
 
 // The run on an archive, answered Yes to its question, OK to its closing message and No to the offer.

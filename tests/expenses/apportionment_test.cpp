@@ -89,7 +89,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, ApportionmentTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "Comma" : "Point"; });
+    [](const ::testing::TestParamInfo<QChar> &item) { return item.param == u',' ? "Comma" : "Point"; });
 
 TEST_P(ApportionmentTest, WorkedExampleOfAStairResidue)
 {

@@ -4,10 +4,10 @@
 
 #include "expenses/frm_ripart_spese.h"
 #include "expensesfixture.h"
-#include "platform/leftovers.h"
 #include "platform/programfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
+#include "platform/workfolder.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
 

@@ -86,10 +86,10 @@ protected:
 
     QString summaryPath() const { return folder.file(QStringLiteral("RIP_SPESE.MDB")); }
 
-    void addSummaryRow(const QString &project, const QString &owner, const QVariantList &thousandths)
+    void addSummaryRow(const QString &projectCode, const QString &owner, const QVariantList &thousandths)
     {
         Database d = Database::open(summaryPath());
-        QList<std::pair<QString, QVariant>> values { { QStringLiteral("COD_CONDOMINIO"), project },
+        QList<std::pair<QString, QVariant>> values { { QStringLiteral("COD_CONDOMINIO"), projectCode },
             { QStringLiteral("nome_condomino"), owner }, { QStringLiteral("PAL"), QStringLiteral("1") },
             { QStringLiteral("SCALA"), QStringLiteral("A") },
             { QStringLiteral("PIANO"), QStringLiteral("T") }, { QStringLiteral("INTERNO"), 1 },

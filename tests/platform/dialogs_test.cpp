@@ -1,6 +1,6 @@
 #include "platform/programfolder.h"
-#include "support/scripteddialogs.h"
 #include "platform/steps.h"
+#include "support/scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>

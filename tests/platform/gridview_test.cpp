@@ -38,8 +38,8 @@ int halfInch()
 DataGridColumn column(const char *field, const char *caption, int width, bool visible, bool locked = false,
     bool button = false, const char *format = "", Align alignment = Align::General)
 {
-    DataGridColumn c { QString::fromLatin1(field), QString::fromLatin1(caption), width, visible, locked, button,
-        QString::fromLatin1(format), alignment };
+    DataGridColumn c { QString::fromLatin1(field), QString::fromLatin1(caption), width, visible, locked,
+        button, QString::fromLatin1(format), alignment };
     return c;
 }
 
@@ -67,17 +67,17 @@ TEST(GridView, SettingsLaidOverColumns)
         GridView view;
         QList<DataGridColumn> wanted;
     } cases[] = {
-        { "a view without settings hides every column and changes nothing else",
-            {},
-            { column("A", "Alfa", 50, false, true, true, "##0.00", Align::Right), column("B", "Beta", 60, false),
-                column("C", "Gamma", 70, false) } },
+        { "a view without settings hides every column and changes nothing else", {},
+            { column("A", "Alfa", 50, false, true, true, "##0.00", Align::Right),
+                column("B", "Beta", 60, false), column("C", "Gamma", 70, false) } },
         { "a column given only caption and width keeps its field, lock, button and alignment, "
           "and shows its values as held",
             { .shown = { { 0, QStringLiteral("Nome"), 1440 } } },
             { column("A", "Nome", inch(), true, true, true, "", Align::Right), column("B", "Beta", 60, false),
                 column("C", "Gamma", 70, false) } },
         { "what a setting gives replaces what the column had",
-            { .shown = { { 0, QStringLiteral("Nome"), 720, QStringLiteral("NOME"), Align::Left, false, false } } },
+            { .shown
+                = { { 0, QStringLiteral("Nome"), 720, QStringLiteral("NOME"), Align::Left, false, false } } },
             { column("NOME", "Nome", halfInch(), true, false, false, "", Align::Left),
                 column("B", "Beta", 60, false), column("C", "Gamma", 70, false) } },
         { "shown columns follow the view's list; captioned hidden ones are sized but stay hidden",
@@ -85,13 +85,16 @@ TEST(GridView, SettingsLaidOverColumns)
                   { 1, QStringLiteral("Seconda"), 1440 } },
                 .captionedHidden = { { 0, QStringLiteral("Prima"), 720 } } },
             { column("A", "Prima", halfInch(), false, true, true, "", Align::Right),
-                column("B", "Seconda", inch(), true), column("C", "Terza", halfInch(), true, true, true, "", Align::Center) } },
+                column("B", "Seconda", inch(), true),
+                column("C", "Terza", halfInch(), true, true, true, "", Align::Center) } },
         { "the view's fields bind every column; a missing column is added, bound and captioned with "
           "its field",
-            { .fields = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("W") },
+            { .fields
+                = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("W") },
                 .shown = { { 3, QStringLiteral("Quarta"), 1440 } } },
-            { column("X", "Alfa", 50, false, true, true, "##0.00", Align::Right), column("Y", "Beta", 60, false),
-                column("Z", "Gamma", 70, false), column("W", "Quarta", inch(), true) } },
+            { column("X", "Alfa", 50, false, true, true, "##0.00", Align::Right),
+                column("Y", "Beta", 60, false), column("Z", "Gamma", 70, false),
+                column("W", "Quarta", inch(), true) } },
         { "a setting's own field wins over the view's",
             { .fields = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z") },
                 .shown = { { 1, QStringLiteral("Seconda"), 720, QStringLiteral("PROPRIO") } } },
@@ -145,7 +148,8 @@ TEST(GridView, EnteringAViewSetsCaptionPermissionsAndColumns)
     EXPECT_TRUE(grid.column(1).visible);
     EXPECT_EQ(grid.column(1).width, Twips::toPixelsX(1440, &grid));
 
-    const GridView editable { .caption = QStringLiteral("Vani"), .shown = { { 0, QStringLiteral("Nome"), 720 } } };
+    const GridView editable { .caption = QStringLiteral("Vani"),
+        .shown = { { 0, QStringLiteral("Nome"), 720 } } };
     GridView::apply(grid, editable);
     EXPECT_EQ(grid.caption(), QStringLiteral("Vani"));
     EXPECT_FALSE(grid.isReadOnly());

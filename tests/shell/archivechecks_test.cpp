@@ -1,8 +1,8 @@
 #include "shell/project/archivechecks.h"
 
 #include "platform/db.h"
-#include "support/scripteddialogs.h"
 #include "support/fixtures.h"
+#include "support/scripteddialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArchiveChecksWalk,
             { No, Yes, No }, "SBS", { 1, 3 } },
         WalkCase { "KeptRowDeletedOnSecondAsking", { { "1", "-", 1 }, { "-", "A", 2 }, { "1", "A", 3 } },
             { No, Yes, Yes }, "SBS", { 3 } }),
-    [](const ::testing::TestParamInfo<WalkCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WalkCase> &item) { return std::string(item.param.name); });
 
 } // namespace
 } // namespace zav::test

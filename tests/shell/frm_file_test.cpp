@@ -327,7 +327,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, FrmFileSeparator, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "Comma" : "Point"; });
+    [](const ::testing::TestParamInfo<QChar> &item) { return item.param == u',' ? "Comma" : "Point"; });
 
 // The templates hold "0,84": under the point a new project is written with the point, so that a
 // room of 16,23 m2 in window band 5 weighs 16,23 x 0,84 = 13,6332, not 1363,32.

@@ -401,11 +401,11 @@ TEST_F(ProjectCommandsTest, CreateEnterTheHeaderCloseAndReopenAProject)
 
     QStringList seen;
     platform::ModalDriverScope driver([&](QWidget *form) {
-        auto *shown = qobject_cast<shell::frm_datiprg *>(form);
-        ASSERT_NE(shown, nullptr);
-        seen << shown->Text1->text() << shown->Text2->text() << shown->Text3->text();
-        EXPECT_FALSE(shown->Command1[0]->isEnabled());
-        shown->Command1[1]->click();
+        auto *reopened = qobject_cast<shell::frm_datiprg *>(form);
+        ASSERT_NE(reopened, nullptr);
+        seen << reopened->Text1->text() << reopened->Text2->text() << reopened->Text3->text();
+        EXPECT_FALSE(reopened->Command1[0]->isEnabled());
+        reopened->Command1[1]->click();
     });
     click("dati_prg");
     EXPECT_EQ(seen, (QStringList { "Condominio Aurora", "Via dei Mille 12", "Cesena" }));

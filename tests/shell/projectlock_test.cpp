@@ -2,7 +2,7 @@
 // a project this instance has open does not stand for another one.
 #include "shell/project/projectlock.h"
 
-#include "platform/leftovers.h"
+#include "platform/processlock.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "engine/var_gbl.h"
 #include "platform/db.h"
-#include "platform/ui/formregistry.h"
 #include "platform/programend.h"
-#include "support/scripteddialogs.h"
+#include "platform/ui/formregistry.h"
 #include "shell/startup.h"
 #include "support/fixtures.h"
+#include "support/scripteddialogs.h"
 
 #include <QCoreApplication>
 #include <QEvent>

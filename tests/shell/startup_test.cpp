@@ -36,8 +36,8 @@ TEST_F(ProgramFolderNotice, NamesTheFolderThatCannotBeWrittenAndWhatWillNotWork)
         projectfiles::setWritableCheck([&](const QString &path) { return QDir(path) != QDir(c.unwritable); });
         const std::optional<QString> notice = shell::programFolderNotice();
         ASSERT_TRUE(notice.has_value());
-        EXPECT_TRUE(notice->startsWith(
-            QStringLiteral("La cartella \"%1\" non è scrivibile.").arg(QDir::toNativeSeparators(c.unwritable))))
+        EXPECT_TRUE(notice->startsWith(QStringLiteral("La cartella \"%1\" non è scrivibile.")
+                                           .arg(QDir::toNativeSeparators(c.unwritable))))
             << notice->toStdString();
         for (const char *what : { "progetti nella cartella predefinita", "tabelle spese", "impostazioni" })
             EXPECT_TRUE(notice->contains(QString::fromUtf8(what))) << what;

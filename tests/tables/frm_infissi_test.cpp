@@ -1,6 +1,6 @@
 #include "tables/frm_infissi.h"
 
-#include "tables/windowbands.h"
+#include "engine/windowbands.h"
 #include "tablesfixture.h"
 
 #include <QFile>
@@ -101,10 +101,10 @@ TEST_F(WindowFormTest, AnEditedBandOfTheProjectGivesTheRoomItsNewCoefficient)
 
     // A room of 12 m² with a window of 1.2 x 1.4 lies in band 3, which now gives 0.9; the template
     // keeps 0,92 for new projects.
-    const std::optional<QString> band = tables::WindowBands::bandOfRatio(1.2 * 1.4, 12);
+    const std::optional<QString> band = engine::WindowBands::bandOfRatio(1.2 * 1.4, 12);
     ASSERT_EQ(band, QStringLiteral("3"));
-    EXPECT_EQ(tables::WindowBands::read(project).coefficient(*band), QVariant(QStringLiteral("0,9")));
-    EXPECT_EQ(tables::WindowBands::read(templ).coefficient(*band), QVariant(QStringLiteral("0,92")));
+    EXPECT_EQ(engine::WindowBands::read(project).coefficient(*band), QVariant(QStringLiteral("0,9")));
+    EXPECT_EQ(engine::WindowBands::read(templ).coefficient(*band), QVariant(QStringLiteral("0,92")));
 
     form->Command2_Click();
     EXPECT_EQ(form->Data1->databaseName(), templ);

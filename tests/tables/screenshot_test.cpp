@@ -18,8 +18,8 @@ namespace {
 // PNG in the folder named by ZAV_SCREENSHOT_DIR, for the documentation.
 TEST_F(TablesTest, ScreenshotOfTheCoefficientForm)
 {
-    const QString folder = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString pictures = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
         GTEST_SKIP() << "set ZAV_SCREENSHOT_DIR to write the picture";
 
     // The program installs the printing, so "Stampa" is enabled.
@@ -30,16 +30,16 @@ TEST_F(TablesTest, ScreenshotOfTheCoefficientForm)
     form->TDBGrid1_HeadClick(1);
     form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(2, 1));
     QTest::qWait(50);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(zav::test::pictureWritten(form->grab(), folder, QStringLiteral("coefficient-form.png")));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(zav::test::pictureWritten(form->grab(), pictures, QStringLiteral("coefficient-form.png")));
 }
 
 // Renders "Gestione tabelle" with three user tables, "Seleziona" shown as "Seleziona Tabella" shows
 // it, into a PNG for the user's manual.
 TEST_F(TablesTest, ScreenshotOfTheUserTablesForm)
 {
-    const QString folder = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString pictures = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
         GTEST_SKIP() << "set ZAV_SCREENSHOT_DIR to write the picture";
 
     openProject();
@@ -53,8 +53,8 @@ TEST_F(TablesTest, ScreenshotOfTheUserTablesForm)
     form->TDBGrid12->selectRow(1);
     form->show();
     QTest::qWait(50);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(zav::test::pictureWritten(form->grab(), folder, QStringLiteral("user-tables-form.png")));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(zav::test::pictureWritten(form->grab(), pictures, QStringLiteral("user-tables-form.png")));
     form->close();
 }
 

@@ -1,4 +1,4 @@
-#include "tables/windowbands.h"
+#include "engine/windowbands.h"
 
 #include "platform/db.h"
 #include "support/openproject.h"
@@ -12,7 +12,7 @@
 namespace zav::test {
 namespace {
 
-using tables::WindowBands;
+using engine::WindowBands;
 
 TEST(WindowBandsTest, CodesPickBandsSevenAndEightExactly)
 {

@@ -90,16 +90,16 @@ zav::terraces::frm_terrazze *Screenshot::prepare()
 
 TEST_F(Screenshot, TerraceFormWithItsUnitList)
 {
-    const QString folder = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString pictures = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
         GTEST_SKIP() << "set ZAV_SCREENSHOT_DIR to write the picture";
-    save(prepare(), folder, "terraces-form.png", true);
+    save(prepare(), pictures, "terraces-form.png", true);
 }
 
 TEST_F(Screenshot, CoefficientsAndThousandthsViews)
 {
-    const QString folder = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
-    if (folder.isEmpty())
+    const QString pictures = qEnvironmentVariable("ZAV_SCREENSHOT_DIR");
+    if (pictures.isEmpty())
         GTEST_SKIP() << "set ZAV_SCREENSHOT_DIR to write the pictures";
     zav::engine::VAR_GBL.init_operatori();
     zav::engine::VAR_GBL.init_precedenze();
@@ -113,7 +113,7 @@ TEST_F(Screenshot, CoefficientsAndThousandthsViews)
     }
     form->Frame3->hide();
     form->TabStrip1->setCurrentIndex(1);
-    save(form, folder, "terraces-coefficients.png");
+    save(form, pictures, "terraces-coefficients.png");
 
     // Every listed unit gets rooms of its own, then the table's thousandths.
     const QStringList owners { "Rossi Mario", "Bianchi Anna", "Esposito Luca", "Ferrari Giulia" };
@@ -125,7 +125,7 @@ TEST_F(Screenshot, CoefficientsAndThousandthsViews)
                 { "ESPRESSIONE", QStringLiteral("%1*2.5").arg(i + 3) }, { "H_PIANO", "2,7" } });
     form->RICALC_TOT_TER();
     form->Command1[4]->click();
-    save(form, folder, "terraces-thousandths.png");
+    save(form, pictures, "terraces-thousandths.png");
 }
 
 } // namespace

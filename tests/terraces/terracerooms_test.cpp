@@ -264,8 +264,9 @@ TEST_F(TerraceRooms, RicalcolaTotaliComputesEveryRoomOfTheTableAndShowsTheUnitAg
     EXPECT_EQ(rowOf(terraces, 3), (QStringList { "", "99", "", "99" })) << "another table";
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().first().text,
-        QStringLiteral("Ricalcolo Terminato\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza "
-                       "superficie convenzionale e volume: 2"));
+        QStringLiteral(
+            "Ricalcolo Terminato\nVani con coefficienti o altezza non numerici o non ammessi, lasciati senza "
+            "superficie convenzionale e volume: 2"));
     EXPECT_EQ(boxes.shown().first().title, QStringLiteral("Ricalcolo Sup. Coeff. e Volumi Terrazze"));
     EXPECT_EQ(boxes.shown().first().icon, MsgIcon::Information);
     EXPECT_EQ(progress.drawnOver, QStringList()) << "the progress window is gone before the message";
@@ -777,7 +778,7 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
         TearDown();
         SetUp();
         const vb::DecimalSeparatorScope scope(separator);
-        const bool comma = separator == u',';
+        const bool commaMark = separator == u',';
         using namespace zav::test::refused;
         struct Case
         {
@@ -797,8 +798,8 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("100"), QStringLiteral("100"), {} },
             { 1, 9, "COEFF_ORIENT", coef, local("1.05"), local("1.05"), {} },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("0.5"),
-                comma ? coef : QVariant(QStringLiteral("0.5")),
-                comma ? notANumber(QStringLiteral("0.5")) : QString() },
+                commaMark ? coef : QVariant(QStringLiteral("0.5")),
+                commaMark ? notANumber(QStringLiteral("0.5")) : QString() },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("-1"), coef, coefficient(QStringLiteral("-1")) },
             { 1, 9, "COEFF_ORIENT", coef, local("100.5"), coef, coefficient(local("100.5")) },
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("1e308"), coef,
@@ -806,7 +807,7 @@ TEST_F(TerraceRooms, TypedValuesAreOnesATerraceRoomCanHave)
             { 1, 9, "COEFF_ORIENT", coef, QStringLiteral("abc"), coef, notANumber(QStringLiteral("abc")) },
             // The last coefficient (Libero, column 15).
             { 1, 15, "COEFF_LIB2", coef, QStringLiteral("-0.5"), coef,
-                comma ? notANumber(QStringLiteral("-0.5")) : coefficient(QStringLiteral("-0.5")) },
+                commaMark ? notANumber(QStringLiteral("-0.5")) : coefficient(QStringLiteral("-0.5")) },
             // The weighted surface (column 16).
             { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), local("8.5"), local("8.5"), {} },
             { 1, 16, "SUP_CONVENZIONALE", QStringLiteral("10"), QStringLiteral("-1"), QStringLiteral("10"),

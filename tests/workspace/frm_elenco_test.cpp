@@ -6,7 +6,7 @@
 #include "platform/ui/datasource.h"
 #include "support/keyboard.h"
 #include "workspace/frm_elenco.h"
-#include "workspace/roomcopy.h"
+#include "workspace/unitroomcopy.h"
 #include "workspacefixture.h"
 
 #include <QComboBox>
@@ -27,9 +27,9 @@ using zav::platform::MsgResult;
 using zav::test::num;
 using zav::workspace::frm_elenco;
 using zav::workspace::frm_ins_coeff;
-using zav::workspace::RoomCopy;
 using zav::workspace::Unit;
 using zav::workspace::UnitKey;
+using zav::workspace::UnitRoomCopy;
 using zav::workspace::WorkspaceCommands;
 namespace vb = zav::platform::vb;
 
@@ -522,9 +522,9 @@ TEST_F(UnitListTest, ACopyThatFailsWritesNothing)
         .exec(QStringLiteral("CREATE TRIGGER refuse_entrance BEFORE INSERT ON ESPRESSIONI "
                              "WHEN NEW.DESCRIZIONE = 'Ingresso' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const int before = roomCount();
-    const UnitKey neri { QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("A"),
+    const UnitKey neriKey { QStringLiteral("Neri"), QStringLiteral("2"), QStringLiteral("A"),
         QStringLiteral("2"), QStringLiteral("2") };
-    EXPECT_THROW(RoomCopy::copy(project.path(), neri, damicoUnit().key), zav::platform::DbError);
+    EXPECT_THROW(UnitRoomCopy::copy(project.path(), neriKey, damicoUnit().key), zav::platform::DbError);
     EXPECT_EQ(roomCount(), before);
 
     frm_ins_coeff *workspace = openDamico();

@@ -762,6 +762,6 @@ TEST_P(FormSeparatorTest, RicalcolaNamesTheRoomsItLeavesWithoutAValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, FormSeparatorTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "comma" : "point"; });
+    [](const ::testing::TestParamInfo<QChar> &item) { return item.param == u',' ? "comma" : "point"; });
 
 } // namespace

@@ -154,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, SwitchKeysTest,
     ::testing::Values(Sequence { "CtrlPgDn_CtrlPgUp", { CtrlPgDn, CtrlPgUp } },
         Sequence { "F3_Invio_Esc_CtrlPgUp", { CtrlPgDn, F3, Invio, Esc, CtrlPgUp } },
         Sequence { "F3_Invio_Esc_CtrlPgDn_CtrlPgUp", { F3, Invio, Esc, CtrlPgDn, CtrlPgUp } }),
-    [](const ::testing::TestParamInfo<Sequence> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Sequence> &item) { return std::string(item.param.name); });
 
 } // namespace

@@ -383,6 +383,6 @@ TEST_P(UnitTotalsTest, SurfaceColumnResummedUpToTheFirstCellThatIsNotANumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, UnitTotalsTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "comma" : "point"; });
+    [](const ::testing::TestParamInfo<QChar> &item) { return item.param == u',' ? "comma" : "point"; });
 
 } // namespace

@@ -326,6 +326,6 @@ TEST_P(UnitTotalsPassTest, WeightedTotalDiffersFromTheGlobalRecalculationByTheRu
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, UnitTotalsPassTest, ::testing::Values(QChar(u','), QChar(u'.')),
-    [](const ::testing::TestParamInfo<QChar> &info) { return info.param == u',' ? "comma" : "point"; });
+    [](const ::testing::TestParamInfo<QChar> &item) { return item.param == u',' ? "comma" : "point"; });
 
 } // namespace

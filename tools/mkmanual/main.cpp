@@ -1,6 +1,6 @@
 // zav_mkmanual [--title TITLE] OUTPUT.pdf CHAPTER.md...
-// Writes the user's manual (or another document of the program folder) as a PDF: the Markdown chapters in the order given, each starting on a
-// new page, laid out by Qt's text document and written by Qt's PDF writer.
+// Writes the user's manual (or another document of the program folder) as a PDF: the Markdown chapters in the
+// order given, each starting on a new page, laid out by Qt's text document and written by Qt's PDF writer.
 
 #include <QFile>
 #include <QFileInfo>

@@ -22,7 +22,8 @@ void GridView::layColumn(
         column.locked = *setting.locked;
 }
 
-QList<DataGridColumn> GridView::lay(const GridView &view, QList<DataGridColumn> columns, const QWidget *screenOf)
+QList<DataGridColumn> GridView::lay(
+    const GridView &view, QList<DataGridColumn> columns, const QWidget *screenOf)
 {
     if (!view.fields.isEmpty()) {
         const qsizetype had = columns.size();

@@ -74,8 +74,8 @@ struct GridView
         const GridView &view, QList<DataGridColumn> columns, const QWidget *screenOf = nullptr);
 
     /** @brief One setting laid over a column: caption, width, what else it gives, shown or not. */
-    static void layColumn(
-        const GridColumnSetting &setting, DataGridColumn &column, bool visible, const QWidget *screenOf = nullptr);
+    static void layColumn(const GridColumnSetting &setting, DataGridColumn &column, bool visible,
+        const QWidget *screenOf = nullptr);
 
     /** @brief The grid's permissions as a view gives them. */
     static void permit(DataGrid &grid, const GridPermissions &permissions);

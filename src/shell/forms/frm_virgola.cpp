@@ -4,7 +4,7 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/leftovers.h"
+#include "platform/processlock.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formbutton.h"
 #include "shell/project/archivemessages.h"

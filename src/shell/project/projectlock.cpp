@@ -2,7 +2,7 @@
 
 #include "engine/messagetitles.h"
 #include "platform/dialogs.h"
-#include "platform/leftovers.h"
+#include "platform/processlock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/recalculation.h"
+#include "engine/roomarithmetic.h"
 
 #include "engine/roomlimits.h"
 #include "platform/vb.h"

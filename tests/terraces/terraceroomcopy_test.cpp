@@ -2,7 +2,7 @@
 
 #include "engine/archive.h"
 #include "terraces/frm_copia_dati.h"
-#include "terraces/roomcopy.h"
+#include "terraces/terraceroomcopy.h"
 #include "terracesfixture.h"
 
 #include <QFile>
@@ -14,11 +14,11 @@ using zav::platform::ModalDriverScope;
 using zav::platform::MsgIcon;
 using zav::terraces::frm_copia_dati;
 using zav::terraces::frm_terrazze;
-using zav::terraces::RoomCopy;
+using zav::terraces::TerraceRoomCopy;
 
 namespace {
 
-class RoomCopyTest : public zav::test::TerracesTest
+class TerraceRoomCopyTest : public zav::test::TerracesTest
 {
 protected:
     /** "Copia dati Condomini" of the terrace form, with the current table of this code, then "Copia". */
@@ -37,7 +37,7 @@ protected:
     frm_terrazze *form = nullptr;
 };
 
-TEST_F(RoomCopyTest, EveryRoomFieldLandsInItsPlace)
+TEST_F(TerraceRoomCopyTest, EveryRoomFieldLandsInItsPlace)
 {
     listed("Rossi", 1, "A", "2", 5, "T1", "Terrazzi");
     projectRoom("Rossi", "1", "A", 5, "Terrazzo",
@@ -46,7 +46,7 @@ TEST_F(RoomCopyTest, EveryRoomFieldLandsInItsPlace)
             { "COEF7", "1,7" }, { "COEF8", "1,8" }, { "TOT_COEF", "9,9" }, { "H_PIANO", "" },
             { "TOT_VOL", "30,3" }, { "OPT_RISC", "S" }, { "ESPRES_RAD", "2*2" }, { "TOT_ESPRES_RAD", "4" },
             { "SUP_FINESTRA", "1*1" }, { "MQ_FINESTRA", "1" }, { "PIANO", "2" } });
-    const RoomCopy::Outcome outcome = RoomCopy::run(project, terraces, QStringLiteral("T1"));
+    const TerraceRoomCopy::Outcome outcome = TerraceRoomCopy::run(project, terraces, QStringLiteral("T1"));
     EXPECT_EQ(outcome.units, 1);
     EXPECT_EQ(outcome.rooms, 1);
 
@@ -60,7 +60,7 @@ TEST_F(RoomCopyTest, EveryRoomFieldLandsInItsPlace)
         EXPECT_EQ(rs.value(0, field), expected.at(field)) << rs.fieldName(field).toStdString();
 }
 
-TEST_F(RoomCopyTest, RoomsAreFoundAsTheUnitsRoomsQueryFindsThem)
+TEST_F(TerraceRoomCopyTest, RoomsAreFoundAsTheUnitsRoomsQueryFindsThem)
 {
     // Owners, buildings and stairs as texts without regard to the case of A to Z; unit numbers as numbers.
     const QString amico = QStringLiteral("D'Amico \"Nino\"");
@@ -78,7 +78,7 @@ TEST_F(RoomCopyTest, RoomsAreFoundAsTheUnitsRoomsQueryFindsThem)
     projectRoom("Città", "1", "A", 7, "città 1");
     projectRoom("Verdi", "1", "A", 4, "listed in another table");
 
-    RoomCopy::run(project, terraces, QStringLiteral("T1"));
+    TerraceRoomCopy::run(project, terraces, QStringLiteral("T1"));
     // The listed order, and within a unit the project's order.
     EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("DESCRIZ_VANO")),
         (QStringList { "amico 1", "amico 2", "rossi 1", "città 1" }));
@@ -95,7 +95,7 @@ TEST_F(RoomCopyTest, RoomsAreFoundAsTheUnitsRoomsQueryFindsThem)
     EXPECT_EQ(rows(terraces, QStringLiteral("SUP_COEFF_VOL")), expected);
 }
 
-TEST_F(RoomCopyTest, AUnitsRoomsKeepTheProjectsOrderHoweverTheirKeysAreStored)
+TEST_F(TerraceRoomCopyTest, AUnitsRoomsKeepTheProjectsOrderHoweverTheirKeysAreStored)
 {
     // The same unit, its building once stored as bytes and once as text: the rooms still come in the
     // order the project stores them.
@@ -108,7 +108,7 @@ TEST_F(RoomCopyTest, AUnitsRoomsKeepTheProjectsOrderHoweverTheirKeysAreStored)
         { { "NOME_CONDOMINO", "rossi" }, { "PALAZ", QByteArray("1") }, { "SCALA", "A" }, { "INTERNO", 5 },
             { "DESCRIZIONE", "third" } });
     projectRoom("Rossi", "1", "A", 5, "fourth");
-    EXPECT_EQ(RoomCopy::run(project, terraces, QStringLiteral("T1")).rooms, 4);
+    EXPECT_EQ(TerraceRoomCopy::run(project, terraces, QStringLiteral("T1")).rooms, 4);
     EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("DESCRIZ_VANO")),
         (QStringList { "first", "second", "third", "fourth" }));
 }
@@ -116,7 +116,7 @@ TEST_F(RoomCopyTest, AUnitsRoomsKeepTheProjectsOrderHoweverTheirKeysAreStored)
 // However many rooms are copied, on either side of the number the copy gathers at a time, each comes
 // once, in the listed order, and within a unit in the project's order; rooms of a unit stored apart
 // and rooms stored one after another are found alike.
-TEST_F(RoomCopyTest, AnyNumberOfRoomsComesWholeAndInOrder)
+TEST_F(TerraceRoomCopyTest, AnyNumberOfRoomsComesWholeAndInOrder)
 {
     for (const int each : { 127, 128, 129, 300 }) {
         SCOPED_TRACE(testing::Message() << each << " rooms a unit");
@@ -151,30 +151,30 @@ TEST_F(RoomCopyTest, AnyNumberOfRoomsComesWholeAndInOrder)
             }
             transaction.commit();
         }
-        EXPECT_EQ(RoomCopy::run(project, terraces, QStringLiteral("T1")).rooms, 2 * each);
+        EXPECT_EQ(TerraceRoomCopy::run(project, terraces, QStringLiteral("T1")).rooms, 2 * each);
         EXPECT_EQ(
             column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("DESCRIZ_VANO")), verdi + rossi);
     }
 }
 
-TEST_F(RoomCopyTest, CopyingAgainAppendsAgainAndEachTableGetsItsOwnCopy)
+TEST_F(TerraceRoomCopyTest, CopyingAgainAppendsAgainAndEachTableGetsItsOwnCopy)
 {
     listed("Rossi", 1, "A", "2", 5, "T1", "Terrazzi");
     listed("Rossi", 1, "A", "2", 5, "T2", "Altri");
     listed("Rossi", 1, "A", "2", 5, "T2", "Altri");
     projectRoom("Rossi", "1", "A", 5, "Terrazzo");
     projectRoom("Rossi", "1", "A", 5, "Balcone");
-    RoomCopy::run(project, terraces, QStringLiteral("T1"));
-    RoomCopy::run(project, terraces, QStringLiteral("T1"));
+    TerraceRoomCopy::run(project, terraces, QStringLiteral("T1"));
+    TerraceRoomCopy::run(project, terraces, QStringLiteral("T1"));
     EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("DESCRIZ_VANO")),
         (QStringList { "Terrazzo", "Balcone", "Terrazzo", "Balcone" }));
     // A unit listed twice is copied twice.
-    EXPECT_EQ(RoomCopy::run(project, terraces, QStringLiteral("T2")).rooms, 4);
+    EXPECT_EQ(TerraceRoomCopy::run(project, terraces, QStringLiteral("T2")).rooms, 4);
     EXPECT_EQ(column(terraces, QStringLiteral("SUP_COEFF_VOL"), QStringLiteral("CODICE")),
         (QStringList { "T1", "T1", "T1", "T1", "T2", "T2", "T2", "T2" }));
 }
 
-TEST_F(RoomCopyTest, CopiaSaysDoneEvenForAnEmptyListAndShowsTheTablesUnits)
+TEST_F(TerraceRoomCopyTest, CopiaSaysDoneEvenForAnEmptyListAndShowsTheTablesUnits)
 {
     buildings(1, { 1 });
     listed("Rossi", 1, "A", "2", 5, "T1", "Terrazzi");
@@ -201,7 +201,7 @@ TEST_F(RoomCopyTest, CopiaSaysDoneEvenForAnEmptyListAndShowsTheTablesUnits)
     }
 }
 
-TEST_F(RoomCopyTest, AFailedCopyAppendsNothingAndSaysSo)
+TEST_F(TerraceRoomCopyTest, AFailedCopyAppendsNothingAndSaysSo)
 {
     buildings(1, { 1 });
     listed("Rossi", 1, "A", "2", 5, "T1", "Terrazzi");

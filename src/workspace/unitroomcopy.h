@@ -16,7 +16,7 @@ namespace zav::workspace {
  * read in full before the first one is appended, so a unit copied onto itself gains exactly one
  * copy of each room.
  */
-class RoomCopy
+class UnitRoomCopy
 {
 public:
     /**

@@ -17,7 +17,7 @@ namespace zav::terraces {
  * transaction: it appends every room or none.
  * Nothing is deleted first, so a second copy appends the rooms again.
  */
-class RoomCopy
+class TerraceRoomCopy
 {
 public:
     /** @brief What a copy appended. */

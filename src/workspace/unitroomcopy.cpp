@@ -1,4 +1,4 @@
-#include "workspace/roomcopy.h"
+#include "workspace/unitroomcopy.h"
 
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
@@ -20,7 +20,7 @@ QVariant unitNumber(const QString &interno)
 
 } // namespace
 
-int RoomCopy::copy(const QString &archive, const UnitKey &source, const UnitKey &target)
+int UnitRoomCopy::copy(const QString &archive, const UnitKey &source, const UnitKey &target)
 {
     platform::Database db = platform::Database::open(archive);
     const platform::Recordset rooms = db.select(source.rooms());

@@ -1,7 +1,7 @@
 // The recalculation's arithmetic on rooms given in code, without an archive: the host knows the value
 // of each expression and records what it is asked and told. Values worked out by hand.
 
-#include "engine/recalculation.h"
+#include "engine/roomarithmetic.h"
 #include "platform/vb.h"
 
 #include <QStringList>

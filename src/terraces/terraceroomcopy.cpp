@@ -1,4 +1,4 @@
-#include "terraces/roomcopy.h"
+#include "terraces/terraceroomcopy.h"
 
 #include "platform/db.h"
 #include "platform/vb.h"
@@ -37,7 +37,7 @@ template<class T> void put(std::string &out, const T &value)
 void appendComparable(const FieldView &field, std::string &key)
 {
     const auto viaText = [&key](const QString &text) {
-        const QByteArray folded = RoomCopy::comparable(text).toUtf8();
+        const QByteArray folded = TerraceRoomCopy::comparable(text).toUtf8();
         put(key, folded.size());
         key.append(folded.constData(), std::size_t(folded.size()));
     };
@@ -226,7 +226,7 @@ private:
 
 } // namespace
 
-QString RoomCopy::comparable(const QString &text)
+QString TerraceRoomCopy::comparable(const QString &text)
 {
     QString folded = text;
     for (QChar &c : folded) {
@@ -236,7 +236,7 @@ QString RoomCopy::comparable(const QString &text)
     return folded;
 }
 
-RoomCopy::Outcome RoomCopy::run(
+TerraceRoomCopy::Outcome TerraceRoomCopy::run(
     const QString &projectArchive, const QString &terraceArchive, const QString &code)
 {
     Outcome outcome;

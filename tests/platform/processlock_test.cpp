@@ -1,0 +1,84 @@
+#include "platform/processlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace zav::platform;
+
+// Many processes take one lock in turns, each removing the lock file as it lets go: never do two
+// hold it at once, even when one opens the file just before another removes it. Each holder makes
+// a marker file that must not exist yet, and removes it before it lets go.
+TEST(ProcessLock, ManyProcessesTakingOneLockInTurnsNeverHoldItTogether)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString path = QDir(root.path()).filePath(QStringLiteral("turni.lock"));
+    const QByteArray marker = QFile::encodeName(QDir(root.path()).filePath(QStringLiteral("dentro")));
+    constexpr int Takers = 8;
+    constexpr int Turns = 400;
+    enum Exit { Done = 0, TwoAtOnce = 2, OutOfTime = 3 };
+
+    std::vector<pid_t> children;
+    for (int i = 0; i < Takers; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = Done;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            const std::unique_ptr<ProcessLock> lock = processLock(path);
+            for (int turn = 0; turn < Turns && code == Done;) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    code = OutOfTime;
+                    break;
+                }
+                if (!lock->tryLock())
+                    continue;
+                const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd < 0) {
+                    code = TwoAtOnce;
+                } else {
+                    ::close(fd);
+                    ::unlink(marker.constData());
+                }
+                lock->unlock();
+                ++turn;
+            }
+            ::_exit(code);
+        }
+        children.push_back(pid);
+    }
+
+    int twoAtOnce = 0;
+    int outOfTime = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (const pid_t pid : children) {
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            QThread::msleep(10);
+        if (ended != pid) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ++outOfTime;
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        twoAtOnce += WEXITSTATUS(status) == TwoAtOnce;
+        outOfTime += WEXITSTATUS(status) == OutOfTime;
+    }
+    EXPECT_EQ(twoAtOnce, 0) << "processes that found the lock held by another as they held it";
+    EXPECT_EQ(outOfTime, 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
