@@ -83,6 +83,10 @@ void print(benchmark::State &state, bool thousandths, bool all)
     VAR_GBL.reset();
     VAR_GBL.archivio_terrazze = makeFolder(dir, units);
     VAR_GBL.nome_progetto = QStringLiteral("BENCH");
+    // The project the exports are written for: a run replaces the files an earlier run wrote for it.
+    const QString project = dir.filePath(QStringLiteral("ARCHIVI/BENCH.CDB"));
+    copy(QStringLiteral(ZAV_BENCH_PROGRAM_DIR "/ARCH_MIL.CLO"), project);
+    VAR_GBL.progetto_corrente = project;
     zav::platform::ProgramFolder::setPath(dir.path());
     zav::platform::ScriptedDialogs boxes;
     zav::platform::DataSource list;
