@@ -99,7 +99,7 @@ std::optional<QString> RoomLimits::typedProblem(Kind kind, const QString &typed)
 
 bool RoomLimits::refusesTyped(Kind kind, const QString &typed)
 {
-    if (typed.trimmed().isEmpty())
+    if (isNoValue(typed, true))
         return false;
     const std::optional<QString> problem = typedProblem(kind, typed);
     if (!problem)
@@ -118,9 +118,14 @@ bool RoomLimits::refusesExpressionValue(const QString &expression, double value)
     return true;
 }
 
+bool RoomLimits::isNoValue(const QString &typed, bool numberCell)
+{
+    return numberCell ? typed.trimmed().isEmpty() : typed.isEmpty();
+}
+
 void RoomLimits::emptyBlank(QVariant &value)
 {
-    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+    if (value.typeId() == QMetaType::QString && isNoValue(value.toString(), true))
         value = QVariant();
 }
 

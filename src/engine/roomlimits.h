@@ -61,7 +61,14 @@ public:
      */
     static bool refusesExpressionValue(const QString &expression, double value);
 
-    /** @brief A blank text (blanks, tabs) becomes no value, as a cleared cell. */
+    /**
+     * @brief Whether a text typed into a room cell stands for no value: a text with no character
+     * at all, and in a number cell also one of blanks alone (blanks, tabs), which is no number. A
+     * text cell keeps the blanks typed into it.
+     */
+    static bool isNoValue(const QString &typed, bool numberCell);
+
+    /** @brief A blank text (blanks, tabs) becomes no value, as a cleared cell (isNoValue()). */
     static void emptyBlank(QVariant &value);
 
     /** @brief The bounds in words: "da 0 a 100", "da 0 a 100 m", "da 0 a 100.000 m²". */

@@ -2,6 +2,7 @@
 
 #include "engine/databasefailure.h"
 #include "platform/db.h"
+#include "platform/vbdigits.h"
 
 #include <QList>
 #include <QVariantList>
@@ -47,32 +48,17 @@ std::optional<Decimal> Decimal::of(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    // The shortest form with 15 significant digits: the number the user reads.
-    const QString text = QString::number(value, 'e', 14);
-    const qsizetype e = text.indexOf(u'e');
-    QString mantissa = text.left(e);
-    int exponent = text.mid(e + 1).toInt();
-    const bool negative = mantissa.startsWith(u'-');
-    if (negative)
-        mantissa.remove(0, 1);
-    mantissa.remove(u'.');
-    // mantissa holds d.dddddddddddddd: 15 digits, the first before the point.
-    int scale = 14 - exponent;
-    while (scale > 0 && mantissa.endsWith(u'0')) {
-        mantissa.chop(1);
-        --scale;
-    }
-    bool ok = false;
-    qint64 units = mantissa.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
+    // The number with the 15 significant digits the user reads.
+    const platform::vb::DecimalDigits read = platform::vb::fifteenDigits(value);
+    qint64 units = read.digits;
+    int scale = -read.exponent;
     if (scale < 0) {
         const std::optional<qint64> factor = powerOfTen(-scale);
         if (!factor || __builtin_mul_overflow(units, *factor, &units))
             return std::nullopt;
         scale = 0;
     }
-    return Decimal { negative ? -units : units, scale };
+    return Decimal { units, scale };
 }
 
 std::optional<Decimal> Decimal::plusThousandths(qint64 thousandths) const

@@ -1,6 +1,7 @@
 #include "engine/windowbands.h"
 
 #include "platform/db.h"
+#include "platform/vbdigits.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,15 +20,8 @@ struct Decimal
 /** The 15-significant-digit decimal form of a finite double. */
 Decimal decimalOf(double value)
 {
-    // "d.dddddddddddddde±x": the double correctly rounded to 15 significant digits.
-    const QString text = QString::number(value, 'e', 14);
-    const qsizetype e = text.indexOf(u'e');
-    QString digits = text.left(e);
-    digits.remove(u'.');
-    Decimal d;
-    d.mantissa = digits.toLongLong();
-    d.exponent = text.mid(e + 1).toInt() - 14;
-    return d;
+    const platform::vb::DecimalDigits read = platform::vb::fifteenDigits(value);
+    return Decimal { read.digits, read.exponent };
 }
 
 int digitCount(__int128 value)

@@ -86,17 +86,12 @@ Database Database::open(const QString &path)
         throw DbError(DbErrorCode::PathFileAccess, QStringLiteral("Non è un file: %1").arg(path));
 
     Database db;
-    db.m_path = path;
-    db.m_connection = newConnectionName();
-    db.m_db = QSqlDatabase::addDatabase(kDriver, db.m_connection);
-    if (!db.m_db.isValid())
-        throw DbError(DbErrorCode::Failed, QStringLiteral("Driver %1 non disponibile").arg(kDriver));
     // The driver would create a missing file; opening through a URI with mode=rw forbids it, so a
     // file removed after the check above is still not recreated.
-    db.m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    db.m_db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + QStringLiteral("?mode=rw"));
-    if (!db.m_db.open()) {
+    if (!db.openConnection(path,
+            QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                + QStringLiteral("?mode=rw"),
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs))) {
         const QSqlError error = db.m_db.lastError();
         if (!QFileInfo::exists(path))
             throw DbError(DbErrorCode::DatabaseNotFound, error.databaseText());
@@ -104,7 +99,6 @@ Database Database::open(const QString &path)
             throw DbError(DbErrorCode::PermissionDenied, error.databaseText());
         throwDriverError(error);
     }
-    db.takeHandle();
     // SQLite reads the file lazily; read its schema now so that a file that is not a database fails
     // here rather than at its first use.
     db.query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -123,20 +117,28 @@ Database Database::create(const QString &path)
 
     {
         Database db;
-        db.m_path = path;
-        db.m_connection = newConnectionName();
-        db.m_db = QSqlDatabase::addDatabase(kDriver, db.m_connection);
-        if (!db.m_db.isValid())
-            throw DbError(DbErrorCode::Failed, QStringLiteral("Driver %1 non disponibile").arg(kDriver));
-        db.m_db.setDatabaseName(info.absoluteFilePath());
-        if (!db.m_db.open())
+        if (!db.openConnection(path, info.absoluteFilePath(), QString()))
             throwDriverError(db.m_db.lastError());
-        db.takeHandle();
         // Writing the header makes the new file a database of its own, recognised by any reader.
         db.exec(QStringLiteral("PRAGMA user_version = 1"));
         db.exec(QStringLiteral("PRAGMA user_version = 0"));
     }
     return open(path);
+}
+
+bool Database::openConnection(const QString &path, const QString &databaseName, const QString &options)
+{
+    m_path = path;
+    m_connection = newConnectionName();
+    m_db = QSqlDatabase::addDatabase(kDriver, m_connection);
+    if (!m_db.isValid())
+        throw DbError(DbErrorCode::Failed, QStringLiteral("Driver %1 non disponibile").arg(kDriver));
+    m_db.setConnectOptions(options);
+    m_db.setDatabaseName(databaseName);
+    if (!m_db.open())
+        return false;
+    takeHandle();
+    return true;
 }
 
 // The driver opened the connection; statements run directly on its SQLite handle.

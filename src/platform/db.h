@@ -182,6 +182,12 @@ private:
     /** @brief The connection's SQLite handle; DbError Failed when closed. */
     sqlite3 *connection() const;
     void ensureOpen() const { connection(); }
+    /**
+     * @brief Opens a new connection of the driver on `path`, the driver given `databaseName` and
+     * `options`, and takes its SQLite handle; false when the driver could not open it (its error in
+     * the connection's lastError()).
+     */
+    bool openConnection(const QString &path, const QString &databaseName, const QString &options);
     void takeHandle();
     QString m_path;
     QString m_connection;

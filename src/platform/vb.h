@@ -8,16 +8,17 @@
 #include <optional>
 
 /**
- * @brief The number and text rules of the original runtime that the program's arithmetic rests on.
+ * @brief The number and text rules that the program's arithmetic rests on: how a text is read as a
+ * number, and how a number is written, rounded and converted.
  *
  * Every conversion between numbers and text goes through here, so that one decimal separator
- * (the system's, or one a test sets) governs them all. Function names follow the runtime's own
- * (`Val`, `IsNumeric`, `Format` ...) so that a reader recognises them in the calculations.
+ * (the system's, or one a test sets) governs them all. The functions bear the names the
+ * calculations call them by (`Val`, `IsNumeric`, `Format` ...).
  *
- * Failures are thrown as standard exceptions that callers map to the runtime's messages:
+ * Failures are thrown as standard exceptions that callers turn into the program's messages:
  * std::overflow_error for "Overflow." and std::invalid_argument for "Chiamata di routine o
- * argomento non validi.". Text that is not a number (the runtime's type mismatch) is not thrown:
- * the readers return no value.
+ * argomento non validi.". Text that is not a number (a type mismatch) is not thrown: the readers
+ * return no value.
  */
 namespace zav::platform::vb {
 

@@ -1,5 +1,7 @@
 // The decimal digits that reading, writing and rounding numbers share: a number's digits as the
-// runtime writes them, their rounding, and the way back to a double. For src/platform only.
+// runtime writes them, their rounding, and the way back to a double. The details are for
+// src/platform only; fifteenDigits() at the end is for every part that reckons on the digits a
+// number is shown with.
 #pragma once
 
 #include <QtGlobal>
@@ -193,3 +195,29 @@ inline double fromDecimal(const Decimal &decimal)
 }
 
 } // namespace zav::platform::vb::detail
+
+namespace zav::platform::vb {
+
+/** A number as the whole number of its significant digits and a power of ten. */
+struct DecimalDigits
+{
+    qint64 digits = 0; ///< signed, below 10^15 in size, no trailing zero; 0 for zero
+    int exponent = 0; ///< the number is digits x 10^exponent
+};
+
+/**
+ * @brief A finite double rounded to the 15 significant digits it is written with, as whole digits
+ * and a power of ten: 0.1 is 1 x 10^-1, 1234.5 is 12345 x 10^-1, 1e20 is 1 x 10^20, 0 is 0 x 10^0.
+ */
+inline DecimalDigits fifteenDigits(double value)
+{
+    const detail::Decimal decimal = detail::toDecimal(value, 15);
+    if (decimal.isZero())
+        return {};
+    qint64 digits = 0;
+    for (int i = 0; i < decimal.count; ++i)
+        digits = digits * 10 + (decimal.digits[i] - '0');
+    return { decimal.negative ? -digits : digits, decimal.exponent - decimal.count + 1 };
+}
+
+} // namespace zav::platform::vb

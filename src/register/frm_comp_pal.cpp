@@ -9,6 +9,7 @@
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/waitcursor.h"
 #include "register/buildings.h"
 #include "register/unitregisterforms.h"
 
@@ -71,16 +72,6 @@ platform::FormBinding buildingsBinding()
         .reportFailure = reportArchiveFailure,
     };
 }
-
-/** @brief The hourglass for the lifetime of the scope. */
-class Hourglass
-{
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 QString failureText(const QString &what, const platform::DbError &error)
 {
@@ -446,7 +437,7 @@ void frm_comp_pal::crea_palazzine()
     const std::optional<int> n = wholeNumber(*answer);
     BuildingsResult result;
     try {
-        Hourglass hourglass;
+        platform::WaitCursor hourglass;
         result = createBuildings(archive(), n);
     } catch (const platform::DbError &error) {
         reportFailure(failureText(QStringLiteral("Creazione delle palazzine"), error));
@@ -468,7 +459,7 @@ void frm_comp_pal::aggiungi_palazzine()
         return;
     BuildingsResult result;
     try {
-        Hourglass hourglass;
+        platform::WaitCursor hourglass;
         result = addBuildings(archive(), *n);
     } catch (const platform::DbError &error) {
         reportFailure(failureText(QStringLiteral("Aggiunta delle palazzine"), error));
@@ -505,7 +496,7 @@ void frm_comp_pal::elimina_palazzina()
         return;
     BuildingsResult result;
     try {
-        Hourglass hourglass;
+        platform::WaitCursor hourglass;
         result = deleteBuilding(archive(), *number);
     } catch (const platform::DbError &error) {
         reportFailure(failureText(QStringLiteral("Eliminazione della palazzina"), error));

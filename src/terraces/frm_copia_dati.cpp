@@ -6,12 +6,12 @@
 #include "platform/dialogs.h"
 #include "platform/ui/formbutton.h"
 #include "platform/ui/formregistry.h"
+#include "platform/ui/waitcursor.h"
 #include "terraces/frm_terrazze.h"
 #include "terraces/terracearchive.h"
 #include "terraces/terraceroomcopy.h"
 #include "terraces/terracesforms.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -77,13 +77,12 @@ void frm_copia_dati::copia()
     const QString code = form->currentTableCode();
     QString failure;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        platform::WaitCursor hourglass;
         try {
             TerraceRoomCopy::run(*VAR_GBL.progetto_corrente, VAR_GBL.archivio_terrazze, code);
         } catch (const platform::DbError &error) {
             failure = engine::databaseFailureText(error);
         }
-        QApplication::restoreOverrideCursor();
     }
     form->showUnitList(terracearchive::listOfCode(code));
     close();

@@ -8,12 +8,12 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/waitcursor.h"
 #include "terraces/frm_terrazze.h"
 #include "terraces/terracearchive.h"
 #include "terraces/terraceoperations.h"
 #include "terraces/terracesforms.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 namespace zav::terraces {
@@ -24,16 +24,6 @@ using platform::MsgIcon;
 using platform::MsgResult;
 
 namespace {
-
-/** The hourglass while a table is deleted. */
-class Hourglass
-{
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
 
 void refuse(const QString &text)
 {
@@ -155,7 +145,7 @@ void TAB_TERR::Command3_Click()
         != MsgResult::Yes)
         return;
     {
-        Hourglass hourglass;
+        platform::WaitCursor hourglass;
         const qint64 rowid = Data1->rowid(row);
         if (!attempt([&] { TerraceOperations::deleteTable(Data1->databaseName(), rowid, code); }))
             return;

@@ -5,6 +5,7 @@
 #include "workspace/coefficientpicker.h"
 
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
@@ -211,10 +212,13 @@ void frm_ins_coeff::TDBGrid1_KeyPress(int &KeyAscii)
 
 void frm_ins_coeff::TDBGrid1_AfterColEdit(int /*ColIndex*/)
 {
-    // The cell acted on is the current one, which is the cell just edited.
+    // The cell acted on is the current one, which is the cell just edited. Every cell is read here
+    // as text; the blanks of a number cell are emptied when its row is written
+    // (RoomGrid::emptyBlankNumbers()).
     const int column = TDBGrid1->currentIndex().column();
     const QVariant value = TDBGrid1->columnValue(column);
-    if (!value.isNull() && value.typeId() == QMetaType::QString && value.toString().isEmpty())
+    if (!value.isNull() && value.typeId() == QMetaType::QString
+        && engine::RoomLimits::isNoValue(value.toString(), false))
         TDBGrid1->setColumnValue(column, QVariant());
 }
 

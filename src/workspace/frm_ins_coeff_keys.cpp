@@ -175,7 +175,7 @@ void frm_ins_coeff::help()
         bar->clickTool(QStringLiteral("tHelp"));
         return;
     }
-    // The old help file has no viewer on Linux; the program's manual stands in for it.
+    // The help document "zav.hlp" is the program's manual (WindowsPaths::document()).
     const QString manual = platform::WindowsPaths::document(QStringLiteral("zav.hlp"));
     if (manual.isEmpty() || !QFileInfo::exists(manual)) {
         platform::dialogs().msgBox(QStringLiteral("Manuale non trovato: ") + manual, platform::MsgButtons::Ok,

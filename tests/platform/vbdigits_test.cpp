@@ -115,4 +115,28 @@ TEST(VbDigits, AsciiFormattingWritesWhatFormatWrites)
     }
 }
 
+// A number's fifteen significant digits as whole digits and a power of ten: rounded at the
+// fifteenth digit, trailing zeros dropped.
+TEST(VbDigits, FifteenDigitsAreTheWrittenDigitsAsAWholeNumber)
+{
+    struct Case
+    {
+        double value;
+        qint64 digits;
+        int exponent;
+    };
+    const Case cases[] = {
+        { 0.0, 0, 0 }, { -0.0, 0, 0 }, { 0.1, 1, -1 },
+        { 0.1 + 0.2, 3, -1 }, // 0.30000000000000004 has seventeen digits
+        { 1234.5, 12345, -1 }, { -2.5, -25, -1 }, { 1e20, 1, 20 }, { 1.0 / 3.0, 333333333333333, -15 },
+        { 2.0 / 3.0, 666666666666667, -15 }, { 123456789012345678.0, 123456789012346, 3 },
+        { 999999999999999.5, 1, 15 }, // the carry adds a digit
+    };
+    for (const Case &c : cases) {
+        const zav::platform::vb::DecimalDigits read = zav::platform::vb::fifteenDigits(c.value);
+        EXPECT_EQ(read.digits, c.digits) << c.value;
+        EXPECT_EQ(read.exponent, c.exponent) << c.value;
+    }
+}
+
 } // namespace

@@ -247,21 +247,20 @@ void DataSource::setValue(int row, int field, const QVariant &value)
     const qint64 id = rowid(row);
     if (field < 0 || field >= fieldCount())
         throw DbError(DbErrorCode::ItemNotFound, QStringLiteral("Campo %1 non trovato").arg(field));
-    const QVariant stored = toFieldValue(field, value);
-    Database db = openDatabase();
-    db.update(m_recordSource.table, id, { { m_fields.at(field), stored } });
-    const Recordset rs
-        = db.select(TableQuery { m_recordSource.table, { { QStringLiteral("rowid"), id } }, {} });
-    if (!rs.isEmpty())
-        m_rows[row] = rs.row(0);
-    emit rowChanged(row);
-    if (row == m_current && m_mode == EditMode::None && !dataChanged())
-        fillControls();
+    updateRow(row, id, { { m_fields.at(field), toFieldValue(field, value) } });
 }
 
 void DataSource::setValues(int row, const QList<std::pair<QString, QVariant>> &values)
 {
     const qint64 id = rowid(row);
+    const QList<std::pair<QString, QVariant>> stored = fieldValues(values);
+    if (!stored.isEmpty())
+        updateRow(row, id, stored);
+}
+
+QList<std::pair<QString, QVariant>> DataSource::fieldValues(
+    const QList<std::pair<QString, QVariant>> &values) const
+{
     QList<std::pair<QString, QVariant>> stored;
     for (const auto &[name, value] : values) {
         const int field = fieldIndex(name);
@@ -269,28 +268,30 @@ void DataSource::setValues(int row, const QList<std::pair<QString, QVariant>> &v
             throw DbError(DbErrorCode::ItemNotFound, QStringLiteral("Campo %1 non trovato").arg(name));
         stored.append({ m_fields.at(field), toFieldValue(field, value) });
     }
-    if (stored.isEmpty())
-        return;
+    return stored;
+}
+
+void DataSource::writeRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored)
+{
     Database db = openDatabase();
-    db.update(m_recordSource.table, id, stored);
+    db.update(m_recordSource.table, rowid, stored);
     const Recordset rs
-        = db.select(TableQuery { m_recordSource.table, { { QStringLiteral("rowid"), id } }, {} });
+        = db.select(TableQuery { m_recordSource.table, { { QStringLiteral("rowid"), rowid } }, {} });
     if (!rs.isEmpty())
         m_rows[row] = rs.row(0);
     emit rowChanged(row);
+}
+
+void DataSource::updateRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored)
+{
+    writeRow(row, rowid, stored);
     if (row == m_current && m_mode == EditMode::None && !dataChanged())
         fillControls();
 }
 
 qint64 DataSource::insertRow(const QList<std::pair<QString, QVariant>> &values)
 {
-    QList<std::pair<QString, QVariant>> stored;
-    for (const auto &[name, value] : values) {
-        const int field = fieldIndex(name);
-        if (field < 0)
-            throw DbError(DbErrorCode::ItemNotFound, QStringLiteral("Campo %1 non trovato").arg(name));
-        stored.append({ m_fields.at(field), toFieldValue(field, value) });
-    }
+    const QList<std::pair<QString, QVariant>> stored = fieldValues(values);
     Database db = openDatabase();
     const qint64 id = db.insert(m_recordSource.table, stored);
     appendStoredRow(db, id);
@@ -342,16 +343,8 @@ void DataSource::store(bool allBound)
         return;
     }
     const QList<std::pair<QString, QVariant>> values = boundValues(!allBound);
-    if (!values.isEmpty()) {
-        const qint64 id = m_rowids.at(m_current);
-        Database db = openDatabase();
-        db.update(m_recordSource.table, id, values);
-        const Recordset rs
-            = db.select(TableQuery { m_recordSource.table, { { QStringLiteral("rowid"), id } }, {} });
-        if (!rs.isEmpty())
-            m_rows[m_current] = rs.row(0);
-        emit rowChanged(m_current);
-    }
+    if (!values.isEmpty())
+        writeRow(m_current, m_rowids.at(m_current), values);
     m_mode = EditMode::None;
     fillControls();
 }

@@ -174,6 +174,12 @@ private:
     static QVariant controlValue(const QWidget *control);
     void markChanged(QWidget *control);
     void appendStoredRow(Database &db, qint64 rowid);
+    /** @brief Named values as (field, value) pairs ready for their fields; DbError for an unknown name. */
+    QList<std::pair<QString, QVariant>> fieldValues(const QList<std::pair<QString, QVariant>> &values) const;
+    /** @brief Writes values into a stored row, reads the row back and tells that it changed. */
+    void writeRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored);
+    /** @brief writeRow(), then shows the row in the bound boxes when it is current and unedited. */
+    void updateRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored);
 
     QString m_databaseName;
     TableQuery m_recordSource;
