@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -208,7 +209,8 @@ bool Millesimi::generalTable()
             m_stopOwner = V::text(u.proprietario);
             return false;
         }
-        if (const Num h = V::number(u.hpiano))
+        // A floor height no floor has is not carried on as the height in force.
+        if (const Num h = V::number(u.hpiano); h && RoomLimits::admits(RoomLimits::Kind::Height, *h))
             VAR_GBL.altezza_piano = *h;
 
         if (!u.totSup) {

@@ -241,7 +241,7 @@ std::optional<Unit> frm_elenco::chosenUnit() const
     unit.key.stair = Unit::headerText(field("SCALA"));
     unit.key.floorCode = Unit::headerText(field("SIGLA"));
     unit.key.interno = Unit::headerText(field("INTERNO"));
-    unit.floorHeight = ArchiveValues::number(field("HPIANO"));
+    unit.readFloorHeight(field("HPIANO"));
     return unit;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
+#include "engine/roomlimits.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/steps.h"
@@ -203,6 +205,15 @@ void frm_ins_coeff::openUnit(const Unit &unit)
     m_unit = unit;
     if (unit.floorHeight)
         VAR_GBL.altezza_piano = *unit.floorHeight;
+    // A floor height no floor has (written by another program) is not used: the unit is one
+    // without a floor height until the user corrects it.
+    if (!unit.refusedFloorHeight.isEmpty()) {
+        engine::warn(QStringLiteral("L'altezza del piano \"%1\" del condomino %2 non è un'altezza ammessa: "
+                                    "l'altezza di un piano va %3. Non è stata usata: i vani senza "
+                                    "altezza propria contano 1 m. Correggerla in \"Codifica piani\".")
+                         .arg(unit.refusedFloorHeight, unit.key.description(),
+                             engine::RoomLimits::bounds(engine::RoomLimits::Kind::Height)));
+    }
     VAR_GBL.sql_unita_corrente = unit.key.rooms();
     Label8->setText(unit.key.owner);
     Label9->setText(unit.key.building);

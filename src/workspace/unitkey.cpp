@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
+#include "engine/roomlimits.h"
 #include "platform/vb.h"
 
 namespace zav::workspace {
@@ -73,8 +74,20 @@ Unit Unit::fromCodifPiani(const platform::Recordset &rs, int row)
     unit.key.stair = headerText(fieldAt(rs, row, SCALA));
     unit.key.floorCode = headerText(fieldAt(rs, row, SIGLA));
     unit.key.interno = headerText(fieldAt(rs, row, INTERNO));
-    unit.floorHeight = ArchiveValues::number(fieldAt(rs, row, HPIANO));
+    unit.readFloorHeight(fieldAt(rs, row, HPIANO));
     return unit;
+}
+
+void Unit::readFloorHeight(const QVariant &stored)
+{
+    floorHeight = ArchiveValues::number(stored);
+    refusedFloorHeight.clear();
+    if (floorHeight && engine::RoomLimits::admits(engine::RoomLimits::Kind::Height, *floorHeight))
+        return;
+    floorHeight.reset();
+    const QString written = headerText(stored);
+    if (!written.trimmed().isEmpty())
+        refusedFloorHeight = written;
 }
 
 } // namespace zav::workspace

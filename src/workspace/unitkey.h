@@ -40,6 +40,8 @@ struct Unit
 {
     UnitKey key;
     std::optional<double> floorHeight;
+    /** @brief The stored floor height as written when it is none a floor has (and so not used). */
+    QString refusedFloorHeight = {};
 
     bool operator==(const Unit &other) const = default;
 
@@ -48,6 +50,11 @@ struct Unit
      * floor code 6, unit number 15, floor height 9.
      */
     static Unit fromCodifPiani(const platform::Recordset &rs, int row);
+    /**
+     * @brief Takes the stored floor height: a number within the bounds of a height, else none (an
+     * empty value, or one no floor has, which `refusedFloorHeight` then shows as written).
+     */
+    void readFloorHeight(const QVariant &stored);
     /** @brief A value of the archive as the header shows it: Null as "", numbers plainly. */
     static QString headerText(const QVariant &value);
 };

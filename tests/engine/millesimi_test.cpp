@@ -166,6 +166,20 @@ TEST_F(MillesimiCalc, EmptyFloorHeightStopsAndLeavesTheTablesAsTheyWere)
     VAR_GBL.calcolo_millesimi();
     expectNumbers(column("MILLESIMI", "MILLESIMI"), { 500, 500 });
     EXPECT_EQ(dialogs.messages(), QStringList({ "Calcolo Millesimi effettuato" }));
+
+    // A floor height no floor has (-1, a million metres) is not carried on as the height in force,
+    // which the next recalculation starts from: the last height a floor may have stays.
+    for (const QVariant &unusable : { QVariant(-1.0), QVariant(1e6) }) {
+        SCOPED_TRACE(unusable.toString().toStdString());
+        freshArchive();
+        dialogs.clear();
+        project({ .numPal = 1 });
+        units({ { .owner = "A", .hpiano = 2.9, .totSup = 10, .totVol = 10 },
+            { .owner = "B", .hpiano = unusable, .totSup = 10, .totVol = 10 } });
+        VAR_GBL.calcolo_millesimi();
+        expectNumbers(column("MILLESIMI", "MILLESIMI"), { 500, 500 });
+        EXPECT_DOUBLE_EQ(VAR_GBL.altezza_piano, 2.9);
+    }
 }
 
 // A project record whose building count no project can have (a project has 1 to 999 buildings) is

@@ -235,6 +235,53 @@ TEST_P(FormSeparatorTest, TotalsUseTheWorkspacesOwnUnitAndFloorHeight)
         project.value(QStringLiteral("ESPRESSIONI"), r2, QStringLiteral("TOT_VOL")), QStringLiteral("x"));
 }
 
+// A stored floor height no floor has (written by another program, say) is not the height in force:
+// the unit is opened as one without a floor height, so its first room, of no height of its own,
+// counts 1 m (Cucina: 10.5 x 1), and the user is told which height to correct. A floor height of 0
+// or of 100 m is one a floor may have.
+TEST_P(FormSeparatorTest, AStoredFloorHeightNoFloorHasIsNotUsedAndIsSaid)
+{
+    const struct
+    {
+        QVariant stored;
+        const char *shown; // as the message quotes it; none when the height is used
+        const char *kitchenVolume;
+    } cases[] = {
+        { -1.0, "-1", "10.5" },
+        { 1e6, "1000000", "10.5" },
+        { QStringLiteral("nan"), "nan", "10.5" },
+        { QStringLiteral("alto"), "alto", "10.5" },
+        { 0.0, nullptr, "10.5" },
+        { 100.0, nullptr, "1050.0" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        Database::open(project.path())
+            .update(QStringLiteral("CODIF_PIANI"), rossi, { { QStringLiteral("HPIANO"), c.stored } });
+        boxes.clear();
+        VAR_GBL.altezza_piano = 7.0;
+        frm_ins_coeff *form = openFirst();
+        ASSERT_NE(form, nullptr);
+        if (c.shown) {
+            ASSERT_EQ(boxes.messages().size(), 1);
+            EXPECT_TRUE(boxes.messages().at(0).startsWith(
+                QStringLiteral("L'altezza del piano \"%1\" del condomino D'Amico")
+                    .arg(QLatin1String(c.shown))))
+                << boxes.messages().at(0).toStdString();
+            EXPECT_TRUE(boxes.messages().at(0).contains(QStringLiteral("Codifica piani")));
+            EXPECT_EQ(VAR_GBL.altezza_piano, 7.0);
+        } else {
+            EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'|').toStdString();
+        }
+        boxes.clear();
+        WorkspaceCommands::ric_tot();
+        EXPECT_EQ(project.value(QStringLiteral("ESPRESSIONI"), r1, QStringLiteral("TOT_VOL")),
+            num(c.kitchenVolume));
+        form->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_P(FormSeparatorTest, UnitWhoseRoomsWereAllDeletedStoresZeroAndShowsZero)
 {
     frm_ins_coeff *form = openFirst();
