@@ -162,6 +162,19 @@ protected:
         return window;
     }
 
+    /** Closes the maximised child behind `frame`, restores `frame` and checks it lies within the area. */
+    static void expectRestoredWithinTheArea(shell::frm_init *window, QWidget *behind, QMdiSubWindow *frame)
+    {
+        behind->close();
+        processDeletes();
+        frame->showNormal();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect area = window->mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y()
+                                                      << " " << frame->width() << "x" << frame->height();
+    }
+
     /** Replaces every command with one that records its key. */
     void recordCommands(shell::frm_init *window)
     {
@@ -586,14 +599,7 @@ TEST_F(MainWindowTest, ARestoredChildWindowLiesWithinTheArea)
     frame->showMaximized();
     QCoreApplication::processEvents();
 
-    registerForm->close();
-    processDeletes();
-    frame->showNormal();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const QRect area = window->mdiArea()->viewport()->rect();
-    EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y()
-                                                  << " " << frame->width() << "x" << frame->height();
+    expectRestoredWithinTheArea(window, registerForm, frame);
     EXPECT_GE(frame->width(), 1300);
 }
 
@@ -618,14 +624,7 @@ TEST_F(MainWindowTest, AChildWindowBelowOrAboveTheAreaIsBroughtBack)
         frame->showMaximized();
         QCoreApplication::processEvents();
 
-        behind->close();
-        processDeletes();
-        frame->showNormal();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const QRect area = window->mdiArea()->viewport()->rect();
-        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y()
-                                                      << " " << frame->width() << "x" << frame->height();
+        expectRestoredWithinTheArea(window, behind, frame);
         form->close();
         processDeletes();
     }
