@@ -7,6 +7,7 @@
 #include "engine/databasefailure.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/archiveoperations.h"
 #include "shell/project/projectlayout.h"
 
@@ -116,9 +117,8 @@ UpgradeOutcome upgrade(const QString &archive, bool silent)
         refused.status = UpgradeOutcome::Status::NotAnArchive;
         refused.error = *departures;
         if (!silent)
-            dialogs().msgBox(QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di "
-                                            "Zav:\n%2\nL'archivio non è stato aggiornato.")
-                                 .arg(shown, *departures),
+            dialogs().msgBox(
+                notInTheFormText(archive, *departures, QStringLiteral("L'archivio non è stato aggiornato.")),
                 MsgButtons::Ok, MsgIcon::Critical, TitleUpdate);
         return refused;
     }

@@ -27,6 +27,12 @@ QString notAProjectArchiveText(const QString &archive)
         .arg(QDir::toNativeSeparators(archive));
 }
 
+QString notInTheFormText(const QString &archive, const QString &departures, const QString &outcome)
+{
+    return QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n%2\n%3")
+        .arg(QDir::toNativeSeparators(archive), departures, outcome);
+}
+
 void reportPathNotFound()
 {
     dialogs().msgBox(

@@ -11,6 +11,10 @@ namespace zav::shell::archiveoperations {
  * progetto di Zav." */
 QString notAProjectArchiveText(const QString &archive);
 
+/** @brief What is said of an archive whose tables or fields depart from the project format: the
+ * departures, one a line ("- …"), then what became of the archive (`outcome`). */
+QString notInTheFormText(const QString &archive, const QString &departures, const QString &outcome);
+
 /** @brief "Impossibile trovare il percorso, o nessun file selezionato". */
 void reportPathNotFound();
 

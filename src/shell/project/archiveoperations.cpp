@@ -250,10 +250,8 @@ bool openProject(const QString &folder, const QString &fileName)
 
     // Checked against the current format before anything is written, so that an archive refused is
     // left as it was; then brought up to it, wholly or not at all.
-    const auto refuse = [&](const QString &problems) {
-        return QStringLiteral("L'archivio \"%1\" non ha la forma di un archivio di progetto di Zav:\n%2\n%3")
-            .arg(QDir::toNativeSeparators(archive), problems, notOpened);
-    };
+    const auto refuse
+        = [&](const QString &problems) { return notInTheFormText(archive, problems, notOpened); };
     const QString departures = problemsBeforeUpgrade(archive);
     if (!departures.isEmpty()) {
         dialogs().msgBox(
