@@ -248,7 +248,8 @@ void frm_cod_piani::buildControls()
     for (QWidget *button : buttons)
         panels->addCovered(button);
     panels->addPanel(Frame1, Frame1->Command4);
-    panels->addPanel(Frame2, Frame2->Command8);
+    // The bulk change works on the units picked in the grid by their row selectors while it is shown.
+    panels->addPanel(Frame2, Frame2->Command8, TDBGrid1);
     connect(Combo1, &QComboBox::activated, this, &frm_cod_piani::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &frm_cod_piani::Combo2_Click);
 }

@@ -7,9 +7,13 @@
 #include "register/bulkpanel.h"
 #include "register/identitypanel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
@@ -409,6 +413,105 @@ TEST_F(UnitRegisterKeysTest, APanelOpenedOverTheGridTakesTheKeys)
         press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), buttons.at(i)) << "button " << i;
     }
+}
+
+// The bulk change as a user works it: the panel opened on one unit, the units to change picked by
+// their row selectors while it is shown (a click, Ctrl+click, then Shift+click back towards the
+// first), "Modifica": exactly those units change, their heights stepped in the order picked (a
+// Shift+click's rows from where the range starts to the row clicked). Meanwhile the keys stay in the
+// panel: none reaches a cell, and neither a double click nor F2 opens one. Closed, the grid is typed
+// in again; the identity panel keeps it out of reach.
+TEST_F(UnitRegisterKeysTest, RowsPickedWhileTheBulkPanelIsShownAreChangedInTheOrderPicked)
+{
+    constexpr int Ground = 5; // "Alt. terra", never locked
+    QList<qint64> units;
+    for (int i = 1; i <= 5; ++i)
+        units << project.unit(
+            QStringLiteral("Unità %1").arg(i), 1, QStringLiteral("B"), QString::number(i), i, 3.0);
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("B"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    ASSERT_EQ(form->Data1->recordCount(), 5);
+    for (int row = 0; row < 5; ++row)
+        ASSERT_EQ(form->Data1->rowid(row), units[row]);
+
+    click(grid, 0, Ground);
+    boxes.answer(platform::MsgResult::Yes);
+    QTest::mouseClick(form->Command5, Qt::LeftButton);
+    settle();
+    register_::BulkPanel *panel = form->Frame2;
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Text1->text(), QStringLiteral("Unità 1"));
+
+    clickRowSelector(grid, 1);
+    clickRowSelector(grid, 4, Qt::ControlModifier);
+    clickRowSelector(grid, 2, Qt::ShiftModifier);
+    const QList<qint64> picked { units[1], units[4], units[3], units[2] };
+    EXPECT_EQ(grid->selectedBookmarksInClickOrder(), picked);
+    EXPECT_TRUE(panel->isAncestorOf(QApplication::focusWidget()));
+
+    const QStringList before = dump(QStringLiteral("CODIF_PIANI"));
+    for (QWidget *target : { static_cast<QWidget *>(grid), grid->viewport() }) {
+        QTest::keyClick(target, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_F2);
+        QTest::keyClicks(target, QStringLiteral("7"));
+        QTest::keyClick(target, Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(grid->hasPendingEdit());
+    }
+    const QModelIndex cell = grid->model()->index(3, Ground);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    settle();
+    EXPECT_FALSE(grid->hasPendingEdit());
+    grid->edit(cell);
+    EXPECT_FALSE(grid->hasPendingEdit());
+    // Neither a column's heading nor the corner selects every row.
+    QHeaderView *headings = grid->horizontalHeader();
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+        QPoint(headings->sectionViewportPosition(Ground) + 4, headings->height() / 2));
+    QTest::mouseClick(grid->findChild<QAbstractButton *>(), Qt::LeftButton);
+    // The form's selectors and buttons wait.
+    EXPECT_FALSE(form->Combo1->isEnabled());
+    EXPECT_FALSE(form->Command5->isEnabled());
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(dump(QStringLiteral("CODIF_PIANI")), before);
+    EXPECT_EQ(grid->selectedBookmarksInClickOrder(), picked);
+
+    panel->Check1->setChecked(true);
+    panel->Text1->setText(QStringLiteral("Verdi"));
+    panel->Check4->setChecked(true);
+    panel->Text9->setText(QStringLiteral("3"));
+    panel->Text5->setText(QStringLiteral("3"));
+    QTest::mouseClick(panel->Command7, Qt::LeftButton);
+    settle();
+    const double grounds[] = { 6, 9, 12, 15 };
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), picked[i], QStringLiteral("PROPRIETARIO")),
+            QStringLiteral("Verdi"));
+        EXPECT_DOUBLE_EQ(
+            project.value(QStringLiteral("CODIF_PIANI"), picked[i], QStringLiteral("HTERRA")).toDouble(),
+            grounds[i]);
+    }
+    EXPECT_EQ(project.value(QStringLiteral("CODIF_PIANI"), units[0], QStringLiteral("PROPRIETARIO")),
+        QStringLiteral("Unità 1"));
+    EXPECT_TRUE(project.value(QStringLiteral("CODIF_PIANI"), units[0], QStringLiteral("HTERRA")).isNull());
+
+    // The panel closed, a cell is typed in again.
+    ASSERT_FALSE(panel->isVisible());
+    click(grid, 3, Ground);
+    press(Qt::Key_F2);
+    EXPECT_TRUE(grid->hasPendingEdit());
+    press(Qt::Key_Escape);
+
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(form->Frame1->isVisible());
+    EXPECT_FALSE(grid->isEnabled());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(grid->isEnabled());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QString>
 #include <QTest>
 
@@ -43,6 +44,17 @@ inline void click(platform::DataGrid *grid, int row, int column)
     const QModelIndex index = grid->model()->index(row, column);
     grid->scrollTo(index);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    settle();
+}
+
+/** @brief A click of the mouse on a row's selector (the grid's vertical header), with these keys held. */
+inline void clickRowSelector(platform::DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    grid->scrollTo(grid->model()->index(row, 0));
+    QHeaderView *selectors = grid->verticalHeader();
+    const QPoint at(
+        selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, modifiers, at);
     settle();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/coveringpanels.h"
 
+#include "platform/ui/datagrid.h"
 #include "platform/ui/keyboard.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,9 +69,9 @@ void CoveringPanels::addCovered(QWidget *covered)
     m_covered.append(covered);
 }
 
-void CoveringPanels::addPanel(QWidget *panel, QAbstractButton *exit)
+void CoveringPanels::addPanel(QWidget *panel, QAbstractButton *exit, DataGrid *rowsFrom)
 {
-    m_panels.append({ panel, exit });
+    m_panels.append({ panel, exit, rowsFrom });
     panel->installEventFilter(this);
 }
 
@@ -119,11 +121,21 @@ QWidget *CoveringPanels::shownPanelOf(const QWidget *widget) const
 void CoveringPanels::coverParts()
 {
     bool anyShown = false;
-    for (const Panel &p : std::as_const(m_panels))
-        anyShown = anyShown || (p.panel && !p.panel->isHidden());
+    // The grid every panel shown picks rows from, if they all pick from one.
+    QSet<DataGrid *> pickedFrom;
+    for (const Panel &p : std::as_const(m_panels)) {
+        if (p.panel && !p.panel->isHidden()) {
+            anyShown = true;
+            pickedFrom.insert(p.rowsFrom);
+        }
+    }
+    DataGrid *picked = pickedFrom.size() == 1 ? *pickedFrom.cbegin() : nullptr;
     for (const QPointer<QWidget> &w : std::as_const(m_covered)) {
-        if (w)
-            w->setEnabled(!anyShown);
+        if (!w)
+            continue;
+        if (auto *grid = qobject_cast<DataGrid *>(w))
+            grid->setRowSelectorsOnly(grid == picked);
+        w->setEnabled(!anyShown || w == picked);
     }
     // A panel that one laid after it overlaps is behind it.
     for (qsizetype i = 0; i < m_panels.size(); ++i) {

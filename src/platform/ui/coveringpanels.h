@@ -10,6 +10,8 @@ class QWidget;
 
 namespace zav::platform {
 
+class DataGrid;
+
 /**
  * @brief Panels that open over a part of a form (its grid, its views). A panel shown takes the keys:
  * - the part under it takes none: it is disabled, out of the Tab chain, and so are the panels laid
@@ -19,6 +21,9 @@ namespace zav::platform {
  *   stays in the panel when every other part of the form is covered (addCovered());
  * - while the focus is in it, the letters of its controls (Alt with the underlined letter) answer
  *   ahead of any other of the window (the main window's menus included).
+ * A panel that works on rows picked in a covered grid leaves that grid enabled for its row selectors
+ * alone (DataGrid::setRowSelectorsOnly()) while no other panel is shown: the mouse picks the rows,
+ * and still no key reaches the grid or a cell of it.
  * As the last panel closes the focus goes back where it was before, or to the part under it.
  */
 class CoveringPanels : public QObject
@@ -31,8 +36,11 @@ public:
 
     /** @brief One more part that takes no keys while a panel is shown. */
     void addCovered(QWidget *covered);
-    /** @brief Adds a panel and the button that closes it. */
-    void addPanel(QWidget *panel, QAbstractButton *exit);
+    /**
+     * @brief Adds a panel and the button that closes it; `rowsFrom`, one of the covered parts, is
+     * the grid whose rows the panel works on, picked by their row selectors while it is shown.
+     */
+    void addPanel(QWidget *panel, QAbstractButton *exit, DataGrid *rowsFrom = nullptr);
     /** @brief Clicks the closing button of the panel shown in front (Esc); false when none is shown. */
     bool closeShown();
 
@@ -49,6 +57,7 @@ private:
     {
         QPointer<QWidget> panel;
         QPointer<QAbstractButton> exit;
+        QPointer<DataGrid> rowsFrom;
     };
 
     /** The panel shown in front that holds `widget`; nullptr when none. */

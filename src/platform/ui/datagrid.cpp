@@ -8,14 +8,17 @@
 #include "platform/ui/datagridbuttons.h"
 #include "platform/ui/datasource.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace zav::platform {
@@ -26,13 +29,51 @@ namespace {
 const QStringList alignmentNames { QStringLiteral("general"), QStringLiteral("left"),
     QStringLiteral("center"), QStringLiteral("right") };
 
+/**
+ * The row selectors, which tell the grid while a press or a drag on them picks rows: the rows of a
+ * range then come in the order from where it starts to the row clicked.
+ */
+class RowSelectors : public QHeaderView
+{
+public:
+    explicit RowSelectors(QWidget *parent)
+        : QHeaderView(Qt::Vertical, parent)
+    {
+        // As a table view's own.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    bool picking() const { return m_picking; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(m_picking, true);
+        QHeaderView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QScopedValueRollback<bool> picking(m_picking, true);
+        QHeaderView::mouseMoveEvent(event);
+    }
+
+private:
+    bool m_picking = false;
+};
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
     , m_model(new DataGridModel(this))
 {
+    setVerticalHeader(new RowSelectors(this));
     setModel(m_model);
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
     // A new set of rows or columns takes the columns' widths and visibility again.
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnSettings);
     setItemDelegate(new CellButtonDelegate(this));
@@ -295,10 +336,21 @@ void DataGrid::onSelectionChanged(const QItemSelection &selected, const QItemSel
             continue;
         m_clickOrder.removeAll(m_source->rowid(index.row()));
     }
+    QList<int> rows;
     for (const QModelIndex &index : selected.indexes()) {
-        if (index.row() >= m_source->recordCount())
-            continue;
-        const qint64 id = m_source->rowid(index.row());
+        if (index.row() < m_source->recordCount() && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    // A range picked on the row selectors ends at the row clicked, which is current by now: its rows
+    // come from the far end towards it, as the rows gone over one by one would.
+    const auto *selectors = static_cast<const RowSelectors *>(verticalHeader());
+    if (selectors->picking() && currentIndex().isValid()) {
+        const int clicked = currentIndex().row();
+        std::stable_sort(rows.begin(), rows.end(),
+            [clicked](int a, int b) { return std::abs(a - clicked) > std::abs(b - clicked); });
+    }
+    for (int row : std::as_const(rows)) {
+        const qint64 id = m_source->rowid(row);
         if (!m_clickOrder.contains(id))
             m_clickOrder.append(id);
     }

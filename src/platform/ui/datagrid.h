@@ -68,6 +68,8 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
+    using QTableView::edit;
+
     void setDataSource(DataSource *source);
     DataSource *dataSource() const { return m_source; }
 
@@ -198,9 +200,20 @@ public:
     void selectBookmark(qint64 rowid);
     /**
      * @brief Rowids of the selected rows in the order they were selected (clicked on their row
-     * selectors, or added with selectBookmark()); a row deselected leaves the list.
+     * selectors, or added with selectBookmark()); a row deselected leaves the list. The rows a
+     * Shift+click (or a drag) on the row selectors adds come in the order from where the range
+     * starts to the row clicked.
      */
     QList<qint64> selectedBookmarksInClickOrder() const;
+    /**
+     * @brief Whether rows are only picked: the grid takes neither the focus nor a key, opens no
+     * cell's editor, and of the mouse only its row selectors take clicks (with Ctrl and Shift, as
+     * always) and the wheel and scroll bars scroll; cells, column headings and the corner take
+     * none. What a panel over the grid that works on rows picked in it leaves the grid
+     * (CoveringPanels). Off by default; turned off, the grid takes the focus as before.
+     */
+    bool rowSelectorsOnly() const { return m_rowSelectorsOnly; }
+    void setRowSelectorsOnly(bool only);
 
     // --- Printing -----------------------------------------------------------------------------
     /**
@@ -242,6 +255,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -288,6 +303,10 @@ private:
     bool m_syncing = false;
     int m_headingLines = 1;
     QList<qint64> m_clickOrder;
+    bool m_rowSelectorsOnly = false;
+    Qt::FocusPolicy m_focusPolicy = Qt::StrongFocus;
+    /** The button in the corner between the headings, which selects every cell. */
+    QPointer<QWidget> m_corner;
     /** Widest number of each column, as numberWidth() found it since the rows last changed. */
     mutable QHash<int, int> m_numberWidths;
     /** Those found before the reset under way: a column whose values a refresh kept keeps its own. */

@@ -1,12 +1,13 @@
 // The grid's keys and edits: the key-press handler hearing typed and pasted characters, Enter and Tab
 // storing the cell being typed, Del on the rows, the keys that leave the grid, the edits stored
-// before a command runs or a window closes.
+// before a command runs or a window closes; a grid whose rows are only picked takes none of them.
 #include "platform/ui/datagrid.h"
 
 #include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -14,6 +15,23 @@
 namespace zav::platform {
 
 namespace {
+
+/** A click of the mouse, or a key: what the cells take no more while rows are only picked. */
+bool keptFromCells(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isEnter(int code)
 {
@@ -47,6 +65,8 @@ int DataGrid::heardKey(int code, int editColumn)
 
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (m_rowSelectorsOnly)
+        return;
     if (const int leaving = leaveKeys(*event)) {
         leave(leaving > 0);
         return;
@@ -322,12 +342,46 @@ void DataGrid::showEvent(QShowEvent *event)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Picking rows, the column headings and the corner take no click either.
+    if (m_rowSelectorsOnly && keptFromCells(event->type())
+        && (watched == horizontalHeader()->viewport() || watched == m_corner))
+        return true;
     if (event->type() == QEvent::Close && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->isAncestorOf(this) && !commitPendingEdit()) {
         event->ignore();
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// --- Rows picked under a panel ----------------------------------------------------------------
+
+void DataGrid::setRowSelectorsOnly(bool only)
+{
+    if (only == m_rowSelectorsOnly)
+        return;
+    m_rowSelectorsOnly = only;
+    // Clicks on the row selectors leave the focus where it is: in the panel that works on the rows.
+    if (only) {
+        m_focusPolicy = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+    } else {
+        setFocusPolicy(m_focusPolicy);
+    }
+}
+
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (m_rowSelectorsOnly)
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+bool DataGrid::viewportEvent(QEvent *event)
+{
+    if (m_rowSelectorsOnly && keptFromCells(event->type()))
+        return true;
+    return QTableView::viewportEvent(event);
 }
 
 void DataGrid::editorStarting(const QModelIndex &index)
