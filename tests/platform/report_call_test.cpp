@@ -246,6 +246,23 @@ TEST_F(ReportCallTest, AnExportNamedApartIsAlwaysTold)
         EXPECT_EQ(boxes.messages(), QStringList { told + QStringLiteral("\n\n") + named }) << announce;
     }
 
+    // Named apart beside a file of the user's, which records no project: told as well.
+    ReportResult besideUsers = apart;
+    besideUsers.exportOtherOwner.clear();
+    for (const bool announce : { true, false }) {
+        boxes.clear();
+        ReportCall::Report report = general();
+        report.announce = announce;
+        runner.results.push_back(besideUsers);
+        ASSERT_TRUE(ReportCall::reportStep(control, QStringLiteral("ON"), report));
+        EXPECT_EQ(boxes.messages(),
+            QStringList {
+                QStringLiteral("Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è "
+                               "stato sostituito: questa esportazione ha un nome a parte.\n\n")
+                + named })
+            << announce;
+    }
+
     // Written under its own name, an export that does not ask to be announced is not.
     boxes.clear();
     ReportCall::Report quiet = general();

@@ -441,6 +441,50 @@ TEST_F(ReportEngineTest, AnExportOnAFullDiskSaysSoAndKeepsTheFileThatWasThere)
     EXPECT_EQ(after.readAll(), earlierExport("prima"));
 }
 
+// A link at an export's name is the user's, whatever it points to: one that points nowhere, or one
+// to this very project's export kept in another folder. It stays the link it was, what it points to
+// is not touched or made, and the export is named apart, alone or in a batch.
+TEST_F(ReportEngineTest, ALinkAtAnExportsNameIsNeitherTakenNorFollowed)
+{
+    report.Destination = ReportDestination::File;
+    const QString outside = dir.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString ownElsewhere = outside + QStringLiteral("/OUT.RTF");
+    {
+        QFile own(ownElsewhere);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(earlierExport("altrove"));
+    }
+    const QString nowhere = outside + QStringLiteral("/NESSUNO.RTF");
+    const QString folder = dir.filePath(QStringLiteral("out"));
+
+    for (const bool batch : { false, true }) {
+        for (const QString &pointed : { nowhere, ownElsewhere }) {
+            SCOPED_TRACE(pointed.toStdString() + (batch ? " (in a batch)" : ""));
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            report.PrintFileName = folder + QStringLiteral("/OUT.RTF");
+            ASSERT_TRUE(QFile::link(pointed, report.PrintFileName));
+
+            ReportEngine engine;
+            if (batch)
+                engine.startBatch();
+            const ReportResult result = engine.run(report);
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            if (batch)
+                ASSERT_TRUE(engine.finishBatch().ok);
+            EXPECT_EQ(result.exportFile, folder + QStringLiteral("/OUT_2.RTF"));
+            EXPECT_EQ(result.exportPassedOver, report.PrintFileName);
+            EXPECT_EQ(ExportFiles::ownerOf(folder + QStringLiteral("/OUT_2.RTF")), database);
+            EXPECT_EQ(QFileInfo(report.PrintFileName).symLinkTarget(), pointed);
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+            QFile own(ownElsewhere);
+            ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+            EXPECT_EQ(own.readAll(), earlierExport("altrove"));
+        }
+    }
+}
+
 TEST_F(ReportEngineTest, PrintingGoesToThePrinterSetUpForTheRun)
 {
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));

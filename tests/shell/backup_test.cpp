@@ -264,6 +264,36 @@ TEST_F(Backup, TheUsersFilesBesideTheZipAreNeverTouched)
     EXPECT_EQ(all, expected);
 }
 
+// A link at the zip's name is the user's, whatever it points to: one that points nowhere, or one
+// to this very project's backup kept in another folder. It stays the link it was, what it points to
+// is not touched or made, and the backup is named apart.
+TEST_F(Backup, ALinkAtTheZipsNameIsNeitherTakenNorFollowed)
+{
+    const QString own = project(QStringLiteral("Condominio"));
+    const QString outside = root.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(backupArchive(own, outside).succeeded);
+    const QString ownElsewhere = outside + QStringLiteral("/VIALE.zip");
+    const QByteArray kept = bytesOf(ownElsewhere);
+    const QString nowhere = outside + QStringLiteral("/NESSUNO.zip");
+
+    for (const QString &pointed : { nowhere, ownElsewhere }) {
+        SCOPED_TRACE(pointed.toStdString());
+        QDir(backups()).removeRecursively();
+        QDir().mkpath(backups());
+        ASSERT_TRUE(QFile::link(pointed, backup("VIALE.zip")));
+
+        const BackupOutcome outcome = backupArchive(own, backups());
+        ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.zipPath, backup("VIALE_2.zip"));
+        EXPECT_EQ(outcome.passedOverZip, backup("VIALE.zip"));
+        expectHolds(backup("VIALE_2.zip"), own);
+        EXPECT_EQ(QFileInfo(backup("VIALE.zip")).symLinkTarget(), pointed);
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_EQ(bytesOf(ownElsewhere), kept);
+    }
+}
+
 // --- What a backup holds ---------------------------------------------------------------------
 
 namespace {
