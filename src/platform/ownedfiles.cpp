@@ -121,8 +121,6 @@ OwnedFiles::Placed OwnedFiles::place(
                 const Seen seen = look(result.path, projectArchive);
                 if (seen.what == Seen::What::Other)
                     break;
-                if (beforeRename())
-                    beforeRename()(result.path);
                 const int error = seen.what == Seen::What::Free
                     ? takeFreeName(file, result.path)
                     : replaceChecked(file, result.path, seen.identity, stillOwn);
@@ -175,6 +173,8 @@ std::optional<OwnedFiles::Identity> OwnedFiles::plainFile(const QString &path)
 
 int OwnedFiles::takeFreeName(const QString &file, const QString &path)
 {
+    if (beforeRename())
+        beforeRename()(path);
     const QByteArray from = QFile::encodeName(file);
     const QByteArray to = QFile::encodeName(path);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -192,6 +192,8 @@ int OwnedFiles::takeFreeName(const QString &file, const QString &path)
 int OwnedFiles::replaceChecked(const QString &file, const QString &path, const Identity &checked,
     const std::function<bool(const QString &)> &stillOwn)
 {
+    if (beforeRename())
+        beforeRename()(path);
     const QByteArray from = QFile::encodeName(file);
     const QByteArray to = QFile::encodeName(path);
     const int exchanged = exchange(from, to);

@@ -126,8 +126,8 @@ public:
     static int replaceChecked(const QString &file, const QString &path, const Identity &checked,
         const std::function<bool(const QString &)> &stillOwn);
 
-    /** @brief Told of each name right before a file is renamed onto it (tests act there as a
-     * second writer would); none by default. */
+    /** @brief Told of each name right before takeFreeName() or replaceChecked() renames a file onto
+     * it, after the name was looked at (tests act there as a second writer would); none by default. */
     using BeforeRename = std::function<void(const QString &path)>;
     static void setBeforeRename(BeforeRename hook);
 
