@@ -65,9 +65,7 @@ OwnedFiles::Claim OwnedFiles::claim(const QString &path, const QString &projectA
 
 OwnedFiles::Seen OwnedFiles::look(const QString &path, const QString &projectArchive) const
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     // No file of the name; a name that cannot be looked at is left to the write, which says why.
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return { Seen::What::Free, {} };
@@ -163,9 +161,7 @@ QString OwnedFiles::numberedName(const QString &fileName, int n)
 
 std::optional<OwnedFiles::Identity> OwnedFiles::plainFile(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return Identity { quint64(status.st_dev), quint64(status.st_ino) };
