@@ -5,6 +5,7 @@
 #include "engine/typednames.h"
 #include "expenses/thousandthscopy.h"
 #include "platform/diskspace.h"
+#include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -92,6 +92,84 @@ QStringList archivesNamed(const QString &name)
             named << folder.filePath(entry);
     }
     return named;
+}
+
+/** Whose an archive recording the project archive `owner` is, seen from the project of `projectArchive`. */
+ExpenseArchive::Claim claimOf(const QString &owner, const QString &projectArchive)
+{
+    const QString ownerFile = owner.isEmpty() ? QString() : QFileInfo(owner).canonicalFilePath();
+    if (ownerFile.isEmpty())
+        return ExpenseArchive::Claim::Free; // none recorded, or the project is gone
+    return ownerFile == QFileInfo(projectArchive).canonicalFilePath() ? ExpenseArchive::Claim::Own
+                                                                      : ExpenseArchive::Claim::Other;
+}
+
+/** Whether an open database holds one of the expense archive's tables at least. */
+bool hasExpenseTable(Database &archive)
+{
+    const QStringList tables = ExpenseArchive::tables();
+    return std::any_of(
+        tables.cbegin(), tables.cend(), [&](const QString &table) { return archive.hasTable(table); });
+}
+
+/** A file of the table's name that "Crea Tabella" leaves as it is: said, as a DbError. */
+[[noreturn]] void throwNotReplaced(const QString &path, const QString &owner)
+{
+    throw DbError(DbErrorCode::PathFileAccess, ExpenseArchive::notReplacedText(path, owner));
+}
+
+/**
+ * Gives the archive built aside at `built` the name `path`, looking at the name again as it does. A
+ * name with no file is taken only while none has it. An earlier archive is replaced only while no
+ * one else holds it (the lock taken here keeps others out until the new file has its name), while
+ * it is the very file found, and while it is still one "Crea Tabella" replaces: an expense table of
+ * this project's or of no project's. Anything else there now (made meanwhile by another window or
+ * program, a link, a folder) stays as it is: DbError PathFileAccess, saying whose it is.
+ */
+void placeArchive(const QString &built, const QString &path, const QString &projectArchive)
+{
+    using platform::OwnedFiles;
+    // A name taken or changed between its look and the rename is looked at again, a few times.
+    for (int looks = 0; looks < 4; ++looks) {
+        int error = 0;
+        const std::optional<OwnedFiles::Identity> earlier = OwnedFiles::plainFile(path);
+        if (!earlier) {
+            const QFileInfo there(path);
+            if (there.exists() || there.isSymLink())
+                throwNotReplaced(path, QString());
+            error = OwnedFiles::takeFreeName(built, path);
+        } else {
+            std::optional<Database> old;
+            try {
+                old.emplace(Database::open(path));
+                old->query(QStringLiteral("PRAGMA busy_timeout = 0"));
+                old->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            } catch (const DbError &failure) {
+                if (failure.message().contains(QLatin1String("locked"), Qt::CaseInsensitive))
+                    throw;
+                throwNotReplaced(path, QString()); // no database at all
+            }
+            // What the file is, read under the lock, once it is known to be the file found.
+            if (OwnedFiles::plainFile(path) != earlier)
+                continue;
+            if (!hasExpenseTable(*old))
+                throwNotReplaced(path, QString());
+            const QString owner = platform::projectrecord::read(*old);
+            if (claimOf(owner, projectArchive) == ExpenseArchive::Claim::Other)
+                throwNotReplaced(path, owner);
+            error = OwnedFiles::replaceChecked(built, path, *earlier, [](const QString &) { return true; });
+        }
+        if (error == 0)
+            return;
+        if (error != EEXIST) {
+            throw DbError(DbErrorCode::PathFileAccess,
+                QStringLiteral("Impossibile sostituire \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(path), platform::systemFailureText(error)));
+        }
+    }
+    throw DbError(DbErrorCode::PathFileAccess,
+        QStringLiteral("Il file \"%1\" è cambiato più volte mentre la tabella veniva preparata: riprovare.")
+            .arg(QDir::toNativeSeparators(path)));
 }
 
 /** The template's bytes. DbError DatabaseNotFound without it. */
@@ -166,13 +244,7 @@ ExpenseArchive::Ownership ExpenseArchive::ownership(const QString &path, const Q
             && error.message().contains(QLatin1String("locked"), Qt::CaseInsensitive);
         return result;
     }
-    if (result.owner.isEmpty())
-        return result;
-    const QString owner = QFileInfo(result.owner).canonicalFilePath();
-    if (!owner.isEmpty() && owner == QFileInfo(projectArchive).canonicalFilePath())
-        result.claim = Claim::Own;
-    else if (!owner.isEmpty())
-        result.claim = Claim::Other;
+    result.claim = claimOf(result.owner, projectArchive);
     return result;
 }
 
@@ -228,6 +300,17 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
             throw DbError(DbErrorCode::PermissionDenied, QStringLiteral("database is locked"));
         if (owned.claim == Claim::Other)
             return { QString(), Claim::Other, owned.owner };
+        // Only an expense table is replaced: a file of the user's, a link, stays as it is.
+        bool expenseTable = false;
+        if (platform::OwnedFiles::plainFile(path)) {
+            try {
+                Database archive = Database::open(path);
+                expenseTable = hasExpenseTable(archive);
+            } catch (const DbError &) {
+            }
+        }
+        if (!expenseTable)
+            throwNotReplaced(path, QString());
         if (target.path == pathFor(name) && !QFileInfo::exists(target.path))
             target = { path, owned.claim, {} };
     }
@@ -280,28 +363,24 @@ ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QS
         setOwner(archive, projectArchive);
     }
 
-    // The old archive is replaced only while no one else holds it: the lock taken here keeps
-    // others out until the new file has its name.
-    std::optional<Database> old;
-    if (QFileInfo::exists(path)) {
-        try {
-            old.emplace(Database::open(path));
-            old->query(QStringLiteral("PRAGMA busy_timeout = 0"));
-            old->exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        } catch (const DbError &error) {
-            if (error.message().contains(QLatin1String("locked"), Qt::CaseInsensitive))
-                throw;
-            // A file that is no archive at all is simply replaced.
-            old.reset();
-        }
-    }
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int systemError = errno;
-        throw DbError(DbErrorCode::PathFileAccess,
-            QStringLiteral("Impossibile sostituire \"%1\": %2")
-                .arg(QDir::toNativeSeparators(path), platform::systemFailureText(systemError)));
-    }
+    placeArchive(built, path, projectArchive);
     return outcome;
+}
+
+QString ExpenseArchive::notReplacedText(const QString &path, const QString &owner)
+{
+    const QFileInfo file(path);
+    if (!owner.isEmpty()) {
+        return QStringLiteral(
+            "La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene sostituita. "
+            "Scegliere un altro nome.")
+            .arg(file.fileName(), QDir::toNativeSeparators(owner));
+    }
+    return QStringLiteral(
+        "Il file \"%1\" della cartella \"%2\" non è una tabella spese (è un file dell'utente, "
+        "un collegamento o una cartella) e non viene sostituito. Scegliere un altro nome per "
+        "la tabella.")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 TableQuery ExpenseArchive::unitQuery()

@@ -97,9 +97,16 @@ public:
      * whatever case (so that no second file of the name is made), else "ARCHIVI/NAME.TSP". No path,
      * and the owner, when a file of that name is another project's archive: it is never replaced.
      * DbError PermissionDenied ("database is locked") when such a file is held by another
-     * connection beyond the usual wait, so that the caller answers at once.
+     * connection beyond the usual wait, so that the caller answers at once; DbError PathFileAccess,
+     * saying so (notReplacedText()), when such a file is no expense table (a file of the user's, a
+     * database of another kind, a link): it is never replaced.
      */
     static Found targetFor(const QString &name, const QString &projectArchive);
+    /**
+     * @brief Why "Crea Tabella" leaves the file at `path` as it is: the archive of the project of
+     * `owner`, or, with no owner, a file that is no expense table.
+     */
+    static QString notReplacedText(const QString &path, const QString &owner);
 
     /**
      * @brief Replaces the file at a path with a fresh copy of the template, as one step: a failure
@@ -132,7 +139,11 @@ public:
      * whole, replacing the file there. A failure leaves the file that was there as it was: no
      * template, a copy that cannot be written, a disk that fills up while filling. An archive at
      * `path` that another connection holds is left as it is (DbError PermissionDenied, "database
-     * is locked"). The archive is built in a work folder of the run's own in the folder of `path`
+     * is locked"). The name is looked at again as the archive takes it: a file made under it
+     * meanwhile, or one that is no longer an expense table of this project's or of no project's,
+     * stays as it is (DbError PathFileAccess, notReplacedText()), and an earlier archive is replaced
+     * only while it is the very file found (see platform::OwnedFiles::replaceChecked). The archive
+     * is built in a work folder of the run's own in the folder of `path`
      * (a hidden ".zav-spese-…" held by a lock that ends with the run); what stopped runs left there
      * is removed first (removeStoppedRuns()).
      */

@@ -416,10 +416,7 @@ void frm_ripart_spese::Command1_Click()
         return;
     }
     if (target.path.isEmpty()) {
-        reportFailure(QStringLiteral("La tabella \"%1\" è l'archivio spese del progetto \"%2\" e non viene "
-                                     "sostituita. Scegliere un altro nome.")
-                          .arg(QFileInfo(ExpenseArchive::pathFor(name)).fileName(),
-                              QDir::toNativeSeparators(target.otherOwner)));
+        reportFailure(ExpenseArchive::notReplacedText(ExpenseArchive::pathFor(name), target.otherOwner));
         return;
     }
 
@@ -432,7 +429,9 @@ void frm_ripart_spese::Command1_Click()
         outcome = ExpenseArchive::create(target.path, project());
     } catch (const DbError &error) {
         reportFailure(QStringLiteral("Tabella non creata. ") + whyNotMade(error));
-        if (!previous.isEmpty())
+        // The archive shown before, while what has its name is still this project's archive.
+        if (!previous.isEmpty()
+            && ExpenseArchive::ownership(previous, project()).claim == ExpenseArchive::Claim::Own)
             bindArchive(previous);
         return;
     }

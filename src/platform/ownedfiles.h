@@ -3,6 +3,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace zav::platform {
 
 /**
@@ -10,11 +13,16 @@ namespace zav::platform {
  * can share one folder and one name (two projects "VIALE.CDB" in two folders), and the user's own
  * files lie there too; each file the program writes records the project archive it was made for.
  * Only a file recorded for this very project is replaced: any other (another project's, one of a
- * project that is gone, one that records no project, a folder) is left as it is and the file is
- * named apart instead ("VIALE_2.zip").
+ * project that is gone, one that records no project, a folder, a link of any kind) is left as it
+ * is and the file is named apart instead ("VIALE_2.zip").
  *
  * How a kind of file records its project is told by its owner reader; the claim and the names
  * apart are the same for every kind.
+ *
+ * A file is written aside and takes its name in one last step, place(), which looks at the name
+ * again: what it found free it takes only while no file has it, and what it found this project's
+ * own it replaces only while it is that same file. A file made or changed under the name since
+ * (by another window, another program) is passed over like any other.
  */
 class OwnedFiles
 {
@@ -38,6 +46,26 @@ public:
         QString otherOwner; ///< the project archive `passedOver` records (empty: none)
     };
 
+    /** @brief Which file a path names on its disk: the same two numbers are the same file. */
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const Identity &) const = default;
+    };
+
+    /** @brief Where place() put a file written aside. */
+    struct Placed : Target
+    {
+        /** The system's error when the file could not take the name `path` (0: it took it). */
+        int error = 0;
+        /** This project's earlier file that the new one replaced, now where the new one was written
+         * (the caller removes it, or puts it back with withdraw()); empty when the name was free. */
+        QString displaced;
+        /** The file placed, as it was when it took its name. */
+        Identity placed;
+    };
+
     /** @brief Files whose project `ownerOf` reads. */
     explicit OwnedFiles(OwnerReader ownerOf);
 
@@ -55,10 +83,61 @@ public:
      */
     Target target(const QString &path, const QString &projectArchive, const QSet<QString> &taken = {}) const;
 
+    /**
+     * @brief Gives the file `file`, written whole aside in the folder of `path`, the name target()
+     * gives now: the names are looked at again as the file takes one. A name with no file is taken
+     * only while none has it; this project's own file is replaced only while it is the very file
+     * found (see replaceChecked()). A name taken or changed meanwhile is looked at once more, and
+     * passed over when it is no longer free or this project's own.
+     */
+    Placed place(const QString &file, const QString &path, const QString &projectArchive,
+        const QSet<QString> &taken = {}) const;
+
+    /**
+     * @brief Undoes a place() that succeeded (a run of several files that cannot all take their
+     * names): the earlier file it displaced takes its name back, and the placed file goes while it
+     * is still the one placed.
+     */
+    static void withdraw(const Placed &placed);
+
     /** @brief "STEM_n.EXT" for "STEM.EXT": the n-th name apart of a file name (n from 2). */
     static QString numberedName(const QString &fileName, int n);
 
+    /** @brief The identity of the plain file at `path`, never through a link; none for anything else. */
+    static std::optional<Identity> plainFile(const QString &path);
+
+    /**
+     * @brief Gives `file` the name `path` only while no file, folder or link has it, in one step of
+     * the file system: 0, EEXIST when the name is taken, or the system's error.
+     */
+    static int takeFreeName(const QString &file, const QString &path);
+
+    /**
+     * @brief Puts `file` in the place of the file at `path` only while that is the file `checked`
+     * and `stillOwn` says of it that it may be replaced: 0, EEXIST when another file is there now
+     * (left as it is, `file` where it was), or the system's error.
+     *
+     * The two names are exchanged in one step of the file system; the file that comes out then
+     * lies at `file`'s path, where nobody else writes, and is checked there: the one checked, and
+     * still this project's, it stays there for the caller to remove; any other is put back at
+     * once. On a file system that cannot exchange two names the file at `path` is checked right
+     * before an ordinary rename.
+     */
+    static int replaceChecked(const QString &file, const QString &path, const Identity &checked,
+        const std::function<bool(const QString &)> &stillOwn);
+
+    /** @brief Told of each name right before takeFreeName() or replaceChecked() renames a file onto
+     * it, after the name was looked at (tests act there as a second writer would); none by default. */
+    using BeforeRename = std::function<void(const QString &path)>;
+    static void setBeforeRename(BeforeRename hook);
+
 private:
+    /** What a name holds, seen from one project. */
+    struct Seen;
+    Seen look(const QString &path, const QString &projectArchive) const;
+    /** Notes the file at `target.path` as the first passed over, unless one was already. */
+    void passOver(Target &target) const;
+
     OwnerReader m_ownerOf;
 };
 

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <optional>
+
 namespace zav::printing {
 
 using engine::VAR_GBL;
@@ -97,10 +99,17 @@ void ST_MIL::Command2_Click()
     ReportCall::destinationStep(CrystalReport1, Option1->isChecked(), Option2->isChecked(),
         Option3->isChecked(), platform::RtfFileType, esporta_rtf);
     CrystalReport1.ExportOwner = *VAR_GBL.progetto_corrente;
+    // The files a command exports take their names together when it ends, all of them or, when one
+    // cannot be written, none; one message then tells which.
     platform::ExportSummary exported;
     {
+        std::optional<platform::ReportBatch> batch;
+        if (esporta_rtf == ReportCall::ExportOn)
+            batch.emplace();
         const QScopedValueRollback<platform::ExportSummary *> during(m_exported, &exported);
         printTicked();
+        if (batch)
+            exported.settle(batch->finish());
     }
     exported.tell();
 }
@@ -218,7 +227,7 @@ void ST_MIL::runThousandths(const Thousandths &report)
 {
     // The window and the file get the report of the boxes' building and stair; the printer gets
     // one for every building (and stair) of the project, whatever the boxes show. A run that fails
-    // has been reported and ends the loop, which would only fail the same way again.
+    // is reported and ends the loop, which would only fail the same way again.
     if (report.cut == Cut::None || !Option2->isChecked()) {
         thousandthsStep(report, Combo1->currentText(), Combo2->currentText());
         return;

@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace zav::terraces {
@@ -68,10 +69,14 @@ void TerracePrints::Command2_Click(
             MsgIcon::Information, engine::MessageTitle::ZavWarning);
         return;
     }
-    // The files written, one or those of a "Tutti" run with the thousandths printed along, are told
-    // in one message at the end.
+    // The files written, one or those of a "Tutti" run with the thousandths printed along, take
+    // their names together at the end, all of them or, when one cannot be written, none; one message
+    // then tells which.
     platform::ExportSummary exported;
     {
+        std::optional<platform::ReportBatch> batch;
+        if (esporta_rtf == ReportCall::ExportOn)
+            batch.emplace();
         const QScopedValueRollback<platform::ExportSummary *> during(m_exported, &exported);
         if (choice.thousandths)
             STAMPA_MIL_TER(code);
@@ -79,6 +84,8 @@ void TerracePrints::Command2_Click(
             STAMPA_SUP_TER(code, units);
         if (choice.rooms && choice.all)
             STAMPA_SUP_TER_TUTTI(code, units);
+        if (batch)
+            exported.settle(batch->finish());
     }
     exported.tell();
 }
@@ -127,7 +134,8 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
         return;
     }
     const bool exporting = esporta_rtf == ReportCall::ExportOn;
-    // The files written join those of the "Stampa" running; on its own the run tells them itself.
+    // The files written, and those not created, join those of the "Stampa" running; on its own the
+    // run tells them itself.
     platform::ExportSummary ownSummary;
     platform::ExportSummary &exported = m_exported ? *m_exported : ownSummary;
     // The names this run has written, case-folded: none of them is written again.
@@ -135,7 +143,7 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
     QStringList failures;
     int runs = 0;
     // The units' reports share one reading of the definition and of the archive, and their files
-    // reach the disk together at the end.
+    // reach the disk together at the end (of the "Stampa" running, when there is one).
     platform::ReportBatch batch;
     for (units.moveFirst(); !units.noCurrentRow(); units.moveNext()) {
         const TerraceUnit unit = TerraceUnit::fromListRow(units, units.currentRow());
@@ -157,24 +165,25 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
         }
         ++runs;
         const platform::ReportResult result = runRooms(code, unit, name);
-        if (!result.ok)
-            failures.append(QStringLiteral("%1: %2").arg(
-                exporting ? name : TerraceOperations::describe(unit), result.message));
-        else if (exporting)
+        if (result.ok && exporting)
             exported.add(name, passedOver, otherOwner);
+        else if (exporting)
+            exported.addFailure(name, result.message);
+        else if (!result.ok)
+            failures.append(QStringLiteral("%1: %2").arg(TerraceOperations::describe(unit), result.message));
     }
-    if (const platform::ReportResult synced = batch.finish(); !synced.ok)
-        failures.append(synced.message);
-    if (!m_exported)
+    const platform::ReportResult finished = batch.finish();
+    if (!m_exported) {
+        ownSummary.settle(finished);
         ownSummary.tell();
+    }
     if (failures.isEmpty())
         return;
 
     const qsizetype failed = failures.size();
     const QStringList lines = platform::messageLines(failures, ListedFailures, QStringLiteral("altre"));
-    const QString head = exporting
-        ? QStringLiteral("Tabelle delle superfici non create: %1 su %2.").arg(failed).arg(runs)
-        : QStringLiteral("Tabelle delle superfici non stampate: %1 su %2.").arg(failed).arg(runs);
+    const QString head
+        = QStringLiteral("Tabelle delle superfici non stampate: %1 su %2.").arg(failed).arg(runs);
     dialogs().msgBox(head + QStringLiteral("\n- ") + lines.join(QStringLiteral("\n- ")), MsgButtons::Ok,
         MsgIcon::Critical, engine::MessageTitle::Warning);
 }

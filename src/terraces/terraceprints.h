@@ -32,9 +32,11 @@ struct TerracePrintChoice
  * The report control and the export flag belong to the form and keep their values from one click
  * to the next. Every report reads the terrace archive through slot 5. Values from the archives
  * enter the selection formulas only through the formula builder, and the export names only after
- * the characters a file name cannot hold have become "_". A report that cannot run or be written
- * is said to the user; the "Tutti" run says all of its failures in one message at its end. The
- * files a "Stampa" exported, one or many, are named in one message at its end.
+ * the characters a file name cannot hold have become "_". A report that cannot run is said to the
+ * user; the "Tutti" run to the window or the printer says all of its failures in one message at its
+ * end. The files a "Stampa" exports, one or many, take their names together at its end, all of
+ * them or, when one cannot be written, none: one message then names the files written, or those
+ * not created and why.
  */
 class TerracePrints
 {

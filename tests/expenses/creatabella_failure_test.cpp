@@ -375,8 +375,10 @@ TEST_F(CreaTabellaFailure, KilledAtAnyMomentTheArchiveIsTheOldOneOrTheNewOneWhol
     const QString target = ExpenseArchive::pathFor(QStringLiteral("CONDO1"));
     ExpenseArchive::create(target, small);
     {
+        // This project's archive, which its "Crea Tabella" replaces.
         Database d = Database::open(target);
         d.exec(QStringLiteral("UPDATE TAB_SPESE1 SET importo = 99"));
+        ExpenseArchive::setOwner(d, project);
     }
     QFile oldFile(target);
     ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));

@@ -246,6 +246,23 @@ TEST_F(ReportCallTest, AnExportNamedApartIsAlwaysTold)
         EXPECT_EQ(boxes.messages(), QStringList { told + QStringLiteral("\n\n") + named }) << announce;
     }
 
+    // Named apart beside a file of the user's, which records no project: told as well.
+    ReportResult besideUsers = apart;
+    besideUsers.exportOtherOwner.clear();
+    for (const bool announce : { true, false }) {
+        boxes.clear();
+        ReportCall::Report report = general();
+        report.announce = announce;
+        runner.results.push_back(besideUsers);
+        ASSERT_TRUE(ReportCall::reportStep(control, QStringLiteral("ON"), report));
+        EXPECT_EQ(boxes.messages(),
+            QStringList {
+                QStringLiteral("Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è "
+                               "stato sostituito: questa esportazione ha un nome a parte.\n\n")
+                + named })
+            << announce;
+    }
+
     // Written under its own name, an export that does not ask to be announced is not.
     boxes.clear();
     ReportCall::Report quiet = general();
@@ -255,4 +272,46 @@ TEST_F(ReportCallTest, AnExportNamedApartIsAlwaysTold)
     runner.results.push_back(own);
     ASSERT_TRUE(ReportCall::reportStep(control, QStringLiteral("ON"), quiet));
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The end of a command's batch settles its message: a file that found its name taken meanwhile says
+// what it passed over and the name it took; files that could not take their names are not told as
+// written.
+TEST_F(ReportCallTest, TheSummarySaysWhatTheBatchLeftOnTheDisk)
+{
+    const QString archives = folder.filePath(QStringLiteral("ARCHIVI"));
+    const QString shown = QDir::toNativeSeparators(archives);
+    ExportSummary moved;
+    moved.add(QStringLiteral("VIAGBL.RTF"));
+    moved.add(QStringLiteral("VIAPAL1.RTF"));
+    ReportResult finished;
+    finished.placed = {
+        { archives + QStringLiteral("/VIAGBL.RTF"), archives + QStringLiteral("/VIAGBL_2.RTF"),
+            archives + QStringLiteral("/VIAGBL.RTF"), QString() },
+        { archives + QStringLiteral("/VIAPAL1.RTF"), archives + QStringLiteral("/VIAPAL1.RTF"), QString(),
+            QString() },
+    };
+    moved.settle(finished);
+    EXPECT_EQ(moved.text(),
+        QStringLiteral(
+            "Il file VIAGBL.RTF non è un'esportazione di questo progetto e non è stato sostituito: "
+            "questa esportazione si chiama VIAGBL_2.RTF.\n\nSono stati scritti 2 file nella "
+            "directory %1:\n- VIAGBL_2.RTF\n- VIAPAL1.RTF")
+            .arg(shown));
+
+    ExportSummary notPlaced;
+    notPlaced.add(QStringLiteral("VIAGBL.RTF"));
+    notPlaced.settle(
+        ReportResult::failure(QStringLiteral("impossibile scrivere il file X: errore di lettura o "
+                                             "scrittura sul disco")));
+    EXPECT_EQ(notPlaced.text(),
+        QStringLiteral(
+            "I file di questa stampa non sono stati scritti: impossibile scrivere il file X: errore "
+            "di lettura o scrittura sul disco.\nI file che c'erano nella directory %1 sono rimasti "
+            "come erano.")
+            .arg(shown));
+    notPlaced.tell();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Attenzione !!!"));
 }

@@ -29,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
 
 using namespace zav::platform;
 using zav::test::RtfDocument;
@@ -441,6 +444,143 @@ TEST_F(ReportEngineTest, AnExportOnAFullDiskSaysSoAndKeepsTheFileThatWasThere)
     EXPECT_EQ(after.readAll(), earlierExport("prima"));
 }
 
+// A link at an export's name is the user's, whatever it points to: one that points nowhere, or one
+// to this very project's export kept in another folder. It stays the link it was, what it points to
+// is not touched or made, and the export is named apart, alone or in a batch.
+TEST_F(ReportEngineTest, ALinkAtAnExportsNameIsNeitherTakenNorFollowed)
+{
+    report.Destination = ReportDestination::File;
+    const QString outside = dir.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString ownElsewhere = outside + QStringLiteral("/OUT.RTF");
+    {
+        QFile own(ownElsewhere);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(earlierExport("altrove"));
+    }
+    const QString nowhere = outside + QStringLiteral("/NESSUNO.RTF");
+    const QString folder = dir.filePath(QStringLiteral("out"));
+
+    for (const bool batch : { false, true }) {
+        for (const QString &pointed : { nowhere, ownElsewhere }) {
+            SCOPED_TRACE(pointed.toStdString() + (batch ? " (in a batch)" : ""));
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            report.PrintFileName = folder + QStringLiteral("/OUT.RTF");
+            ASSERT_TRUE(QFile::link(pointed, report.PrintFileName));
+
+            ReportEngine engine;
+            if (batch)
+                engine.startBatch();
+            const ReportResult result = engine.run(report);
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            if (batch) {
+                ASSERT_TRUE(engine.finishBatch().ok);
+            }
+            EXPECT_EQ(result.exportFile, folder + QStringLiteral("/OUT_2.RTF"));
+            EXPECT_EQ(result.exportPassedOver, report.PrintFileName);
+            EXPECT_EQ(ExportFiles::ownerOf(folder + QStringLiteral("/OUT_2.RTF")), database);
+            EXPECT_EQ(QFileInfo(report.PrintFileName).symLinkTarget(), pointed);
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+            QFile own(ownElsewhere);
+            ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+            EXPECT_EQ(own.readAll(), earlierExport("altrove"));
+        }
+    }
+}
+
+// A second writer takes an export's name while the export is written: between the last look at the
+// name and the rename. What it wrote there is never replaced unless it is this project's own export;
+// the export is named apart, alone or in a batch, and says so.
+TEST_F(ReportEngineTest, AFileMadeUnderAnExportsNameMeanwhileIsReplacedOnlyWhenItIsThisProjectsOwn)
+{
+    report.Destination = ReportDestination::File;
+    const QString other = dir.filePath(QStringLiteral("altro/VIALE.cdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(other).path()));
+    {
+        QFile archive(other);
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    }
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    const struct
+    {
+        const char *what;
+        bool earlier; ///< this project's earlier export is there when the export starts
+        QByteArray meanwhile; ///< what the second writer puts at the name
+        bool passed;
+    } cases[] = {
+        { "another project's export on a free name", false,
+            "{\\rtf1" + ExportFiles::ownerMark(other) + "altro}", true },
+        { "the user's file on a free name", false, "{\\rtf1 appunti dell'utente}", true },
+        { "another project's export over the earlier one", true,
+            "{\\rtf1" + ExportFiles::ownerMark(other) + "altro}", true },
+        { "the user's file over the earlier one", true, "{\\rtf1 appunti dell'utente}", true },
+        { "this project's export from another window", true, earlierExport("altra finestra"), false },
+    };
+    for (const bool batch : { false, true }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (batch ? " (in a batch)" : ""));
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            report.PrintFileName = folder + QStringLiteral("/OUT.RTF");
+            if (c.earlier) {
+                QFile earlier(report.PrintFileName);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write(earlierExport("prima"));
+            }
+            bool came = false;
+            OwnedFiles::setBeforeRename([&](const QString &path) {
+                if (path != report.PrintFileName || std::exchange(came, true))
+                    return;
+                // Written aside and put in place whole, as any careful writer does.
+                const QString made = dir.filePath(QStringLiteral("fatto.rtf"));
+                QFile file(made);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(c.meanwhile);
+                file.close();
+                ASSERT_EQ(
+                    std::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()), 0);
+            });
+            ReportEngine engine;
+            if (batch)
+                engine.startBatch();
+            ReportResult result = engine.run(report);
+            if (batch) {
+                const ReportResult finished = engine.finishBatch();
+                ASSERT_TRUE(finished.ok) << finished.message.toStdString();
+                ASSERT_EQ(finished.placed.size(), 1);
+                EXPECT_EQ(finished.placed.at(0).planned, result.exportFile);
+                result.exportFile = finished.placed.at(0).file;
+                result.exportPassedOver = finished.placed.at(0).passedOver;
+                result.exportOtherOwner = finished.placed.at(0).otherOwner;
+            }
+            OwnedFiles::setBeforeRename({});
+            ASSERT_TRUE(came) << "the second writer never came";
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+
+            const QString written
+                = folder + (c.passed ? QStringLiteral("/OUT_2.RTF") : QStringLiteral("/OUT.RTF"));
+            EXPECT_EQ(result.exportFile, written);
+            EXPECT_EQ(ExportFiles::ownerOf(written), database);
+            QFile there(written);
+            ASSERT_TRUE(there.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(there.readAll().contains("\\'c0lvaro"));
+            if (c.passed) {
+                QFile kept(report.PrintFileName);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), c.meanwhile);
+                EXPECT_EQ(result.exportPassedOver, report.PrintFileName);
+                EXPECT_EQ(result.exportOtherOwner, c.meanwhile.contains("altro}") ? other : QString());
+            }
+            QStringList expected { QStringLiteral("OUT.RTF") };
+            if (c.passed)
+                expected << QStringLiteral("OUT_2.RTF");
+            EXPECT_EQ(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+        }
+    }
+}
+
 TEST_F(ReportEngineTest, PrintingGoesToThePrinterSetUpForTheRun)
 {
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
@@ -760,42 +900,115 @@ TEST_F(ReportEngineTest, ABatchWritesTheFilesOfItsRunsAsTheyAreWrittenOneByOne)
         QDir(dir.filePath(QStringLiteral("single"))).entryList(every, QDir::Name));
 }
 
-TEST_F(ReportEngineTest, AFailedWriteInABatchLeavesTheFileThatWasThereAndNothingAside)
+// A batch's files take their names only when every one of them was written: the n-th failing (a
+// disk that fills up as it is written) keeps every earlier export as it was, the ones written before
+// it too, and leaves nothing aside.
+TEST_F(ReportEngineTest, AFailedWriteInABatchKeepsEveryFileThatWasThereAndLeavesNothingAside)
 {
     report.Destination = ReportDestination::File;
-    QDir(dir.path()).mkpath(QStringLiteral("out"));
-    report.PrintFileName = dir.filePath(QStringLiteral("out/OUT.RTF"));
-    {
-        QFile before(report.PrintFileName);
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    const QStringList names { "UNO.RTF", "DUE.RTF", "TRE.RTF", "QUATTRO.RTF" };
+    for (const QString &name : names) {
+        QFile before(folder + u'/' + name);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write(earlierExport("prima"));
+        before.write(earlierExport(name.toUtf8().constData()));
     }
+    const auto unchanged = [&] {
+        for (const QString &name : names) {
+            QFile after(folder + u'/' + name);
+            EXPECT_TRUE(after.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_EQ(after.readAll(), earlierExport(name.toUtf8().constData())) << name.toStdString();
+        }
+        QStringList sorted = names;
+        sorted.sort();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), sorted);
+    };
+
+    // The third file meets a full disk as it is written.
+    for (const int failing : { 3, 4 }) {
+        SCOPED_TRACE(failing);
+        std::unique_ptr<zav::test::FullFileDisk> disk;
+        int writing = 0;
+        ReportEngine::setDiskStepWatcher([&](ReportEngine::DiskStep step, const QString &) {
+            if (step == ReportEngine::DiskStep::Writing && ++writing == failing)
+                disk = std::make_unique<zav::test::FullFileDisk>(16);
+        });
+        ReportEngine engine;
+        engine.startBatch();
+        QList<ReportResult> results;
+        for (const QString &name : names) {
+            report.PrintFileName = folder + u'/' + name;
+            results.append(engine.run(report));
+        }
+        disk.reset();
+        const ReportResult finished = engine.finishBatch();
+        ReportEngine::setDiskStepWatcher({});
+
+        for (qsizetype i = 0; i < results.size(); ++i)
+            EXPECT_EQ(results.at(i).ok, i + 1 < failing) << i;
+        EXPECT_EQ(results.at(failing - 1).message,
+            QStringLiteral("impossibile scrivere il file %1: Il disco è pieno: nessun file è stato cambiato. "
+                           "Liberare spazio sul disco e riprovare.")
+                .arg(folder + u'/' + names.at(failing - 1)));
+        EXPECT_FALSE(finished.ok);
+        EXPECT_TRUE(finished.placed.isEmpty());
+        unchanged();
+    }
+
+    // A file that cannot be written at all (its folder is gone) is a failure of the batch as well.
     ReportEngine engine;
     engine.startBatch();
-    ReportResult full;
-    {
-        zav::test::FullFileDisk disk(16);
-        full = engine.run(report);
-    }
+    report.PrintFileName = folder + QStringLiteral("/UNO.RTF");
+    EXPECT_TRUE(engine.run(report).ok);
     ReportProperties nowhere = report;
     nowhere.PrintFileName = dir.filePath(QStringLiteral("missing/OUT.RTF"));
     const ReportResult missing = engine.run(nowhere);
-    EXPECT_TRUE(engine.finishBatch().ok);
-
-    EXPECT_FALSE(full.ok);
-    EXPECT_EQ(full.message,
-        QStringLiteral("impossibile scrivere il file %1: Il disco è pieno: nessun file è stato cambiato. "
-                       "Liberare spazio sul disco e riprovare.")
-            .arg(report.PrintFileName));
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.message.startsWith(QStringLiteral("impossibile scrivere il file ")))
         << missing.message.toStdString();
+    EXPECT_FALSE(engine.finishBatch().ok);
     EXPECT_FALSE(QFile::exists(nowhere.PrintFileName));
-    QFile after(report.PrintFileName);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), earlierExport("prima"));
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
-        QStringList { "OUT.RTF" });
+    unchanged();
+}
+
+// When a file of a batch cannot take its name at the end, those that took theirs give them back:
+// this project's earlier export is there again as it was, a new name is gone.
+TEST_F(ReportEngineTest, WhenAFileCannotTakeItsNameTheOthersGiveTheirsBack)
+{
+    report.Destination = ReportDestination::File;
+    const QString first = dir.filePath(QStringLiteral("uno"));
+    const QString second = dir.filePath(QStringLiteral("due"));
+    ASSERT_TRUE(QDir().mkpath(first));
+    ASSERT_TRUE(QDir().mkpath(second));
+    {
+        QFile earlier(first + QStringLiteral("/A.RTF"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(earlierExport("prima"));
+    }
+    // The second folder goes as its file is about to take its name, the file written aside with it.
+    OwnedFiles::setBeforeRename([&](const QString &path) {
+        if (path.startsWith(second))
+            QDir(second).removeRecursively();
+    });
+    ReportEngine engine;
+    engine.startBatch();
+    for (const QString &file : { first + QStringLiteral("/A.RTF"), first + QStringLiteral("/C.RTF"),
+             second + QStringLiteral("/B.RTF") }) {
+        report.PrintFileName = file;
+        ASSERT_TRUE(engine.run(report).ok);
+    }
+    const ReportResult finished = engine.finishBatch();
+    OwnedFiles::setBeforeRename({});
+
+    EXPECT_FALSE(finished.ok);
+    EXPECT_EQ(finished.message,
+        QStringLiteral("impossibile scrivere il file %1/B.RTF: file o cartella inesistente").arg(second));
+    EXPECT_TRUE(finished.placed.isEmpty());
+    QFile earlier(first + QStringLiteral("/A.RTF"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), earlierExport("prima"));
+    EXPECT_EQ(QDir(first).entryList(QDir::Files | QDir::Hidden), QStringList { "A.RTF" });
 }
 
 // The order that keeps a batch whole on a machine stopped at any point: each folder's file system is

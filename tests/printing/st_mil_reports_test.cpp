@@ -1,3 +1,4 @@
+#include "platform/report/exportfiles.h"
 #include "platform/report_rtfreader.h"
 #include "printingfixture.h"
 #include "support/fullfiledisk.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace zav;
 using printing::ST_MIL;
@@ -200,6 +203,73 @@ TEST_F(PrintedReports, AnExportThatCannotBeWrittenIsReportedAndNotAnnounced)
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(boxes.messages().at(0).startsWith(
         QStringLiteral("Il file VIAGBL.RTF non è stato creato: impossibile scrivere il file ")))
+        << boxes.messages().at(0).toStdString();
+}
+
+// "Stampa" to "File RTF" writes its files all of them or none: with the disk full as the seventh is
+// written, the six before it do not replace this project's earlier exports either, and one message
+// says so, as it stands on the disk.
+TEST_F(PrintedReports, ACommandWhoseExportCannotBeWrittenReplacesNoneOfItsFiles)
+{
+    ST_MIL *f = form();
+    f->Option3->click();
+    for (QCheckBox *check : { f->Check1, f->Check2, f->Check3, f->Check4, f->Check5, f->Check6, f->Check9 })
+        check->setChecked(true);
+    choose(*f, QStringLiteral("1"), QStringLiteral("A"));
+    const QStringList files { "VIAGBL.RTF", "VIAPAL1.RTF", "VIASCL1A.RTF", "VIAASC1A.RTF", "VIARISC.RTF",
+        "VIAPORT.RTF", "VIAANAGR.RTF" };
+    // This project's earlier exports.
+    for (const QString &name : files) {
+        QFile earlier(exportPath(name));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("{\\rtf1" + platform::ExportFiles::ownerMark(archive) + name.toUtf8() + " di prima}");
+    }
+    const auto earlier = [&](const QString &name) {
+        QFile file(exportPath(name));
+        return file.open(QIODevice::ReadOnly)
+            && file.readAll()
+            == "{\\rtf1" + platform::ExportFiles::ownerMark(archive) + name.toUtf8() + " di prima}";
+    };
+
+    std::unique_ptr<test::FullFileDisk> disk;
+    QStringList writing;
+    platform::ReportEngine::setDiskStepWatcher(
+        [&](platform::ReportEngine::DiskStep step, const QString &path) {
+            if (step == platform::ReportEngine::DiskStep::Writing) {
+                writing.append(QFileInfo(path).fileName());
+                if (writing.size() == files.size())
+                    disk = std::make_unique<test::FullFileDisk>(16);
+            }
+        });
+    f->Command2->click();
+    disk.reset();
+    platform::ReportEngine::setDiskStepWatcher({});
+
+    EXPECT_EQ(writing, files);
+    for (const QString &name : files)
+        EXPECT_TRUE(earlier(name)) << name.toStdString();
+    QStringList expected = files + QStringList { "VIALE.cdb" };
+    expected.sort();
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("ARCHIVI"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        expected);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral("Il file VIAANAGR.RTF non è stato creato: impossibile scrivere il file %1: Il disco è "
+                       "pieno: nessun file è stato cambiato. Liberare spazio sul disco e riprovare.\nPerciò "
+                       "non è stato scritto nessun altro file di questa stampa: i file si scrivono tutti o "
+                       "nessuno, e quelli che c'erano nella directory %2 sono rimasti come erano.")
+            .arg(exportPath(QStringLiteral("VIAANAGR.RTF")),
+                QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
+
+    // With room on the disk the same command replaces all seven.
+    boxes.clear();
+    f->Command2->click();
+    for (const QString &name : files)
+        EXPECT_FALSE(earlier(name)) << name.toStdString();
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(
+        boxes.messages().at(0).startsWith(QStringLiteral("Sono stati scritti 7 file nella directory ")))
         << boxes.messages().at(0).toStdString();
 }
 

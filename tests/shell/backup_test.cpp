@@ -4,6 +4,7 @@
 
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
+#include "platform/ownedfiles.h"
 #include "platform/zipfile.h"
 #include "support/fixtures.h"
 #include "support/killedchild.h"
@@ -262,6 +263,99 @@ TEST_F(Backup, TheUsersFilesBesideTheZipAreNeverTouched)
     QStringList expected = users + QStringList { "VIALE.zip", "VIALE_2.zip" };
     expected.sort();
     EXPECT_EQ(all, expected);
+}
+
+// A link at the zip's name is the user's, whatever it points to: one that points nowhere, or one
+// to this very project's backup kept in another folder. It stays the link it was, what it points to
+// is not touched or made, and the backup is named apart.
+TEST_F(Backup, ALinkAtTheZipsNameIsNeitherTakenNorFollowed)
+{
+    const QString own = project(QStringLiteral("Condominio"));
+    const QString outside = root.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(backupArchive(own, outside).succeeded);
+    const QString ownElsewhere = outside + QStringLiteral("/VIALE.zip");
+    const QByteArray kept = bytesOf(ownElsewhere);
+    const QString nowhere = outside + QStringLiteral("/NESSUNO.zip");
+
+    for (const QString &pointed : { nowhere, ownElsewhere }) {
+        SCOPED_TRACE(pointed.toStdString());
+        QDir(backups()).removeRecursively();
+        QDir().mkpath(backups());
+        ASSERT_TRUE(QFile::link(pointed, backup("VIALE.zip")));
+
+        const BackupOutcome outcome = backupArchive(own, backups());
+        ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.zipPath, backup("VIALE_2.zip"));
+        EXPECT_EQ(outcome.passedOverZip, backup("VIALE.zip"));
+        expectHolds(backup("VIALE_2.zip"), own);
+        EXPECT_EQ(QFileInfo(backup("VIALE.zip")).symLinkTarget(), pointed);
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_EQ(bytesOf(ownElsewhere), kept);
+    }
+}
+
+// A second writer takes the zip's name while the zip is written: between the last look at the name
+// and the rename. What it wrote there is never replaced unless it is this project's own backup.
+TEST_F(Backup, AZipMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThisProjectsOwn)
+{
+    const QString own = project(QStringLiteral("Condominio B"));
+    const QString other = project(QStringLiteral("Condominio A"));
+    const struct
+    {
+        const char *what;
+        bool earlier; ///< this project's earlier backup is there when the backup starts
+        const char
+            *meanwhile; ///< the comment of the zip the second writer puts there (null: the user's file)
+        const char *written;
+        bool passed;
+    } cases[] = {
+        { "another project's backup on a free name", false, "Zav progetto: %A", "VIALE_2.zip", true },
+        { "the user's file on a free name", false, nullptr, "VIALE_2.zip", true },
+        { "another project's backup over the earlier one", true, "Zav progetto: %A", "VIALE_2.zip", true },
+        { "the user's file over the earlier one", true, nullptr, "VIALE_2.zip", true },
+        { "this project's backup from another window", true, "Zav progetto: %B", "VIALE.zip", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(backups()).removeRecursively();
+        QDir().mkpath(backups());
+        if (c.earlier) {
+            ASSERT_TRUE(backupArchive(own, backups()).succeeded);
+        }
+        QByteArray written;
+        zav::platform::OwnedFiles::setBeforeRename([&](const QString &path) {
+            if (path != backup("VIALE.zip") || !written.isEmpty())
+                return;
+            const QString made = root.filePath(QStringLiteral("fatto.zip"));
+            QFile::remove(made);
+            if (c.meanwhile)
+                writeZip(made, QString::fromUtf8(c.meanwhile).replace("%A", other).replace("%B", own));
+            else
+                writeFile(made, "appunti dell'utente");
+            written = bytesOf(made);
+            // Put in place whole, as any writer that writes aside does.
+            ASSERT_EQ(
+                std::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()), 0);
+        });
+        const BackupOutcome outcome = backupArchive(own, backups());
+        zav::platform::OwnedFiles::setBeforeRename({});
+
+        ASSERT_FALSE(written.isEmpty()) << "the second writer never came";
+        ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.zipPath, backup(c.written));
+        expectHolds(outcome.zipPath, own);
+        if (c.passed) {
+            EXPECT_EQ(bytesOf(backup("VIALE.zip")), written);
+            EXPECT_EQ(outcome.passedOverZip, backup("VIALE.zip"));
+            EXPECT_EQ(outcome.otherProject, c.meanwhile ? other : QString());
+        }
+        QStringList expected { QStringLiteral("VIALE.zip") };
+        if (c.passed)
+            expected << QStringLiteral("VIALE_2.zip");
+        EXPECT_EQ(
+            QDir(backups()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+    }
 }
 
 // --- What a backup holds ---------------------------------------------------------------------

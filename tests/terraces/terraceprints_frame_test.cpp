@@ -215,21 +215,22 @@ TEST_F(PrintFrame, FailuresAreReported)
         (QStringList { QStringLiteral("Stampa non eseguita: archivio non trovato."),
             QStringLiteral("Il file CONMILTER.RTF non è stato creato: disco pieno.") }));
 
-    // "Tutti" goes on past a failure and names every failure in one message at its end.
+    // "Tutti" goes on past a failure and names every failure in one message at its end; the other
+    // five files, written aside, are not written either.
     boxes.clear();
     runner.failNext(QStringLiteral("disco pieno"));
     runner.failNext(QStringLiteral("disco pieno"));
     print(form, Destination::File, false, true, true);
     EXPECT_EQ(runner.runs.size(), 2 + 7);
-    ASSERT_EQ(boxes.shown().size(), 2);
+    ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text,
-        QStringLiteral("Tabelle delle superfici non create: 2 su 7.\n- Rossi Mar1A5.RTF: disco pieno\n"
-                       "- D'Amico _1A3.RTF: disco pieno"));
+        QStringLiteral("2 file su 7 non sono stati creati:\n- Rossi Mar1A5.RTF: disco pieno\n"
+                       "- D'Amico _1A3.RTF: disco pieno\nPerciò non è stato scritto nessun altro file di "
+                       "questa stampa: i file si scrivono tutti o nessuno, e quelli che c'erano nella "
+                       "directory %1 sono rimasti come erano.")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Attenzione !!!"));
-    // Then the five files written, in one message.
-    EXPECT_TRUE(
-        boxes.shown().at(1).text.startsWith(QStringLiteral("Sono stati scritti 5 file nella directory ")))
-        << boxes.shown().at(1).text.toStdString();
+    EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
 
     // To the window the units are named.
     boxes.clear();

@@ -241,17 +241,20 @@ TEST_F(TerraceReports, AMissingDefinitionIsSaidOnceForTutti)
     ASSERT_TRUE(QFile::remove(definition(QStringLiteral("T_SUP_TER.GST"))));
     terraces::frm_terrazze *form = openFrame();
     print(form, Destination::File, true, true, true);
-    // The thousandths still print; the seven units fail for the same reason, in one message, and
-    // the one file written is told after it.
-    EXPECT_EQ(exports(), QStringList { "CONMILTER.RTF" });
-    ASSERT_EQ(boxes.shown().size(), 2);
+    // The seven units fail for the same reason, in one message; the thousandths, written aside, do
+    // not take their name either: a command's files are written all of them or none.
+    EXPECT_EQ(exports(), QStringList());
+    ASSERT_EQ(boxes.shown().size(), 1);
     const QString text = boxes.shown().at(0).text;
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("Tabelle delle superfici non create: 7 su 7.\n- Rossi Mar1A5.RTF: "
-                                       "file di stampa non trovato: ")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("7 file su 8 non sono stati creati:\n- Rossi Mar1A5.RTF: "
+                                               "file di stampa non trovato: ")))
         << text.toStdString();
-    EXPECT_EQ(text.count(u'\n'), 7);
-    EXPECT_EQ(boxes.shown().at(1).text, writtenMessage(QStringLiteral("CONMILTER.RTF")));
+    EXPECT_EQ(text.count(u'\n'), 8);
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("\nPerciò non è stato scritto nessun altro file di questa stampa: i file si scrivono "
+                       "tutti o nessuno, e quelli che c'erano nella directory %1 sono rimasti come erano.")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI"))))))
+        << text.toStdString();
 }
 
 TEST_F(TerraceReports, AnExportThatCannotBeWrittenIsReported)
@@ -283,9 +286,8 @@ TEST_F(TerraceReports, WithoutAnArchiveFolderTuttiSaysSoOnce)
     print(form, Destination::File, false, true, true);
     ASSERT_EQ(boxes.shown().size(), 1);
     const QString text = boxes.shown().at(0).text;
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("Tabelle delle superfici non create: 7 su 7.\n- Rossi Mar1A5.RTF: "
-                                       "impossibile scrivere il file ")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("7 file su 7 non sono stati creati:\n- Rossi Mar1A5.RTF: "
+                                               "impossibile scrivere il file ")))
         << text.toStdString();
 }
 

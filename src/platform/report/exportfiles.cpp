@@ -54,4 +54,10 @@ ExportFiles::Target ExportFiles::target(
     return OwnedFiles(&ownerOf).target(path, projectArchive, taken);
 }
 
+OwnedFiles::Placed ExportFiles::place(
+    const QString &file, const QString &path, const QString &projectArchive, const QSet<QString> &taken)
+{
+    return OwnedFiles(&ownerOf).place(file, path, projectArchive, taken);
+}
+
 } // namespace zav::platform

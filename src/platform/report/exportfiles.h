@@ -36,6 +36,9 @@ public:
      * several exports has used already).
      */
     static Target target(const QString &path, const QString &projectArchive, const QSet<QString> &taken = {});
+    /** @brief Gives an export written aside its name by the same rule (see OwnedFiles::place). */
+    static OwnedFiles::Placed place(const QString &file, const QString &path, const QString &projectArchive,
+        const QSet<QString> &taken = {});
 };
 
 } // namespace zav::platform

@@ -31,6 +31,12 @@ QString passedOverFile(const QString &passedOver, const QString &otherOwner)
         .arg(passedOver, QDir::toNativeSeparators(otherOwner));
 }
 
+/** A text as the end of a sentence: with its full stop, never a second one. */
+QString sentence(const QString &text)
+{
+    return text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?') ? text : text + u'.';
+}
+
 QString writtenText(const QString &name)
 {
     return QStringLiteral("Il file è stato chiamato: %1 ed è stato inserito nella directory %2")
@@ -44,8 +50,66 @@ void ExportSummary::add(const QString &writtenName, const QString &passedOver, c
     m_files.append({ writtenName, passedOver, otherOwner });
 }
 
+void ExportSummary::addFailure(const QString &name, const QString &why)
+{
+    m_failures.append({ name, why });
+}
+
+void ExportSummary::settle(const ReportResult &finished)
+{
+    // A file that took the name its run told keeps what the run told of it; one that found that
+    // name taken meanwhile says what it passed over there.
+    for (const PlacedExport &placed : finished.placed) {
+        if (placed.file == placed.planned)
+            continue;
+        const QString planned = QFileInfo(placed.planned).fileName();
+        for (File &file : m_files) {
+            if (file.written != planned)
+                continue;
+            file.written = QFileInfo(placed.file).fileName();
+            file.passedOver
+                = placed.passedOver.isEmpty() ? QString() : QFileInfo(placed.passedOver).fileName();
+            file.otherOwner = placed.otherOwner;
+            break;
+        }
+    }
+    if (!finished.ok && finished.placed.isEmpty() && m_failures.isEmpty())
+        m_notPlaced = finished.message.isEmpty() ? QStringLiteral("errore sconosciuto") : finished.message;
+}
+
 QString ExportSummary::text() const
 {
+    const QString folder = QDir::toNativeSeparators(ReportCall::exportFolder());
+    if (!m_failures.isEmpty() || !m_notPlaced.isEmpty()) {
+        // None of the command's files took its name: every earlier one is as it was.
+        QString text;
+        if (!m_notPlaced.isEmpty()) {
+            text = QStringLiteral("I file di questa stampa non sono stati scritti: %1")
+                       .arg(sentence(m_notPlaced));
+        } else if (m_failures.size() == 1) {
+            text = QStringLiteral("Il file %1 non è stato creato: %2")
+                       .arg(m_failures.first().first, sentence(m_failures.first().second));
+        } else {
+            QStringList lines;
+            for (const auto &[name, why] : m_failures)
+                lines.append(QStringLiteral("%1: %2").arg(name, why));
+            text = QStringLiteral("%1 file su %2 non sono stati creati:\n- %3")
+                       .arg(m_failures.size())
+                       .arg(m_failures.size() + m_files.size())
+                       .arg(messageLines(lines, ListedLines).join(QStringLiteral("\n- ")));
+        }
+        if (!m_notPlaced.isEmpty())
+            return text
+                + QStringLiteral("\nI file che c'erano nella directory %1 sono rimasti come erano.")
+                      .arg(folder);
+        if (!m_files.isEmpty())
+            text += QStringLiteral(
+                "\nPerciò non è stato scritto nessun altro file di questa stampa: i file si "
+                "scrivono tutti o nessuno, e quelli che c'erano nella directory %1 sono "
+                "rimasti come erano.")
+                        .arg(folder);
+        return text;
+    }
     if (m_files.isEmpty())
         return QString();
     if (m_files.size() == 1) {
@@ -63,8 +127,7 @@ QString ExportSummary::text() const
     }
     const QString text = QStringLiteral("Sono stati scritti %1 file nella directory %2:\n- %3")
                              .arg(m_files.size())
-                             .arg(QDir::toNativeSeparators(ReportCall::exportFolder()),
-                                 messageLines(names, ListedLines).join(QStringLiteral("\n- ")));
+                             .arg(folder, messageLines(names, ListedLines).join(QStringLiteral("\n- ")));
     return apart.isEmpty()
         ? text
         : messageLines(apart, ListedLines).join(QStringLiteral("\n")) + QStringLiteral("\n\n") + text;
@@ -72,7 +135,11 @@ QString ExportSummary::text() const
 
 void ExportSummary::tell() const
 {
-    if (!isEmpty())
+    if (isEmpty())
+        return;
+    if (!m_failures.isEmpty() || !m_notPlaced.isEmpty())
+        dialogs().msgBox(text(), MsgButtons::Ok, MsgIcon::Critical, TitleAttention);
+    else
         dialogs().msgBox(text(), MsgButtons::Ok, MsgIcon::Information, TitleExport);
 }
 
@@ -113,9 +180,14 @@ bool ReportCall::reportStep(ReportControl &control, const QString &exportFlag, c
 
     const ReportResult result = control.setAction(1);
     if (!result.ok) {
+        if (exporting && control.Destination == ReportDestination::File && report.summary) {
+            report.summary->addFailure(report.exportName, result.message);
+            return false;
+        }
         const QString text = control.Destination == ReportDestination::File
-            ? QStringLiteral("Il file %1 non è stato creato: %2.").arg(report.exportName, result.message)
-            : QStringLiteral("Stampa non eseguita: %1.").arg(result.message);
+            ? QStringLiteral("Il file %1 non è stato creato: %2")
+                  .arg(report.exportName, sentence(result.message))
+            : QStringLiteral("Stampa non eseguita: %1").arg(sentence(result.message));
         dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, TitleAttention);
         return false;
     }

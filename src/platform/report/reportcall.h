@@ -15,6 +15,10 @@ namespace zav::platform {
  * @brief The exports of one print command, told together in one message when the command ends
  * rather than in a box for each file. A file named apart because the name asked for is another
  * project's export says so above the list.
+ *
+ * The exports of a command are one batch (see ReportBatch): they take their names all together
+ * when the command ends, or none of them does when one could not be written. The message says
+ * which: the files written, or the files not created and why, and that no other file was written.
  */
 class ExportSummary
 {
@@ -26,14 +30,25 @@ public:
      */
     void add(const QString &writtenName, const QString &passedOver = QString(),
         const QString &otherOwner = QString());
-    bool isEmpty() const { return m_files.isEmpty(); }
+    /** @brief A file not created, by the name asked for, and why (in the run's words). */
+    void addFailure(const QString &name, const QString &why);
+    /**
+     * @brief The end of the command's batch (ReportBatch::finish): each file under the name it took
+     * (a file made meanwhile under the name it was to take passes it to another), or none written
+     * when the batch's files did not take their names.
+     */
+    void settle(const ReportResult &finished);
+    bool isEmpty() const { return m_files.isEmpty() && m_failures.isEmpty() && m_notPlaced.isEmpty(); }
     /**
      * @brief The message: one file, "Il file è stato chiamato: NAME ed è stato inserito nella
      * directory FOLDER"; several, their count, the folder and their names, one a line (the first
-     * ones, then how many more). The files named apart are told first. Empty when none was written.
+     * ones, then how many more). The files named apart are told first. When a file was not created,
+     * that file and why, and that no other file of the command was written. Empty when nothing was
+     * exported.
      */
     QString text() const;
-    /** @brief Shows the message ("Esportazione RTF", information icon) when a file was written. */
+    /** @brief Shows the message when there is one: "Esportazione RTF" with the information icon, or
+     * "!!! Attenzione !!!" with the critical icon when the files were not written. */
     void tell() const;
 
 private:
@@ -44,6 +59,9 @@ private:
         QString otherOwner;
     };
     QList<File> m_files;
+    QList<std::pair<QString, QString>> m_failures;
+    /** Why the files written did not take their names, when that failed (empty: it did not). */
+    QString m_notPlaced;
 };
 
 /**
@@ -86,10 +104,12 @@ public:
      * the report's export name) becomes `PrintFileName`; then the slots, the sort fields, the
      * formula and the definition's path are set and the report runs.
      *
-     * A run that fails is reported ("!!! Attenzione !!!") and nothing is announced; an export that
-     * succeeds joins the report's summary when it has one; otherwise it is announced afterwards when
-     * the report asks for it, or when it was named apart because the file asked for is another
-     * project's export, or one that records no project. Returns whether the run succeeded.
+     * A run that fails is reported ("!!! Attenzione !!!") and nothing is announced, but an export
+     * that fails with a summary joins the summary, to be told with the others when the command
+     * ends; an export that succeeds joins the report's summary when it has one; otherwise it is
+     * announced afterwards when the report asks for it, or when it was named apart because the file
+     * asked for is another project's export, or one that records no project. Returns whether the
+     * run succeeded.
      */
     static bool reportStep(ReportControl &control, const QString &exportFlag, const Report &report);
 

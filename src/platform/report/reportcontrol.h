@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -63,6 +64,15 @@ struct ReportProperties
     bool operator==(const ReportProperties &other) const = default;
 };
 
+/** @brief An export of a batch as the batch ended: where its run was told it goes, and where it went. */
+struct PlacedExport
+{
+    QString planned; ///< the file the run's result named
+    QString file; ///< the file it became: `planned`, or another name apart when that was taken meanwhile
+    QString passedOver; ///< the first file passed over as not this project's export (empty: none)
+    QString otherOwner; ///< the project archive `passedOver` records (empty: none)
+};
+
 /** @brief The outcome of a run: success, or the reason of the failure in words for the user. */
 struct ReportResult
 {
@@ -74,6 +84,9 @@ struct ReportResult
     QString exportFile;
     QString exportPassedOver;
     QString exportOtherOwner;
+    /** The end of a batch (ReportRunner::finishBatch): its exports, in the order written, each where
+     * it went; none when they did not take their names. */
+    QList<PlacedExport> placed;
 
     static ReportResult success() { return {}; }
     static ReportResult failure(const QString &message)
@@ -101,7 +114,12 @@ public:
      * archives they read, and their exports may reach the disk only when the batch finishes.
      */
     virtual void startBatch() { }
-    /** @brief Ends the runs started by startBatch: what they wrote is on the disk, or the failure. */
+    /**
+     * @brief Ends the runs started by startBatch: what they wrote is on the disk, or the failure.
+     * Their exports take their names only when every one of them was written: after a run of the
+     * batch that failed to export, none does (the result fails, with the run's own failure already
+     * told: no message of its own). A batch started inside another ends with the outer one.
+     */
     virtual ReportResult finishBatch() { return ReportResult::success(); }
 };
 

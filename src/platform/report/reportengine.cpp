@@ -15,11 +15,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
@@ -32,21 +30,28 @@ namespace {
 /** A file written aside, under a name of its own, and the name it takes when the batch finishes. */
 struct AsideFile
 {
-    QString aside;
-    QString path;
+    QString aside; ///< the file written
+    QString asked; ///< the name its run asked for
+    QString planned; ///< the name its run was told it takes: the one asked for, or one apart
+    QString owner; ///< the project archive the export belongs to
 };
 
 } // namespace
 
 /**
  * What the runs of a batch share: the definitions loaded, the archives open, and the files written
- * aside that take their names when the batch finishes.
+ * aside that take their names when the batch finishes, all of them or, after an export that
+ * failed, none.
  */
 struct ReportEngine::Batch
 {
     QHash<QString, ReportDefinition> definitions;
     ReportSources sources;
     QList<AsideFile> written;
+    /** A run of the batch failed to export: none of its files takes its name. */
+    bool failed = false;
+    /** Batches started inside this one, which end with it. */
+    int nested = 0;
 
     ReportContent prepare(const ReportProperties &report)
     {
@@ -151,7 +156,23 @@ ReportEngine::PrinterSetup &printerSetup()
     return setup;
 }
 
-ReportResult exportFile(const ReportContent &content, const ReportProperties &report, QList<AsideFile> *batch)
+/** The names, case-folded, that the files of a batch take or were told they take in `folder`. */
+QSet<QString> namesIn(const QList<AsideFile> &written, const QString &folder)
+{
+    QSet<QString> names;
+    for (const AsideFile &file : written) {
+        const QFileInfo planned(file.planned);
+        if (planned.absolutePath() == folder)
+            names.insert(planned.fileName().toCaseFolded());
+    }
+    return names;
+}
+
+/**
+ * Writes an export aside for its batch. A file of the same name that is not this project's export
+ * stays as it is, and neither is a name another file of the batch takes: the export is named apart.
+ */
+ReportResult exportFile(const ReportContent &content, const ReportProperties &report, QList<AsideFile> &batch)
 {
     if (!isRtfFileType(report.PrintFileType))
         return ReportResult::failure(
@@ -161,26 +182,86 @@ ReportResult exportFile(const ReportContent &content, const ReportProperties &re
     const PrinterSettings &settings = PrinterSettings::program();
     const QByteArray rtf = RtfWriter::write(
         content, settings.pageSize, content.orientation.value_or(settings.orientation), report.ExportOwner);
-    // A file of the same name that is not this project's export stays as it is.
-    const ExportFiles::Target target = ExportFiles::target(report.PrintFileName, report.ExportOwner);
-    if (batch) {
-        QString aside;
-        if (const std::optional<QString> failure = writeAside(target.path, rtf, aside))
-            return ReportResult::failure(*failure);
-        batch->append({ aside, target.path });
-    } else {
-        // Written aside and renamed at the end, so a failed export leaves no half file behind.
-        QSaveFile file(target.path);
-        if (!file.open(QIODevice::WriteOnly) || !writeWhole(file, rtf) || !file.commit()) {
-            const QString failure = writeFailure(file, target.path);
-            file.cancelWriting();
-            return ReportResult::failure(failure);
-        }
-    }
+    const ExportFiles::Target target = ExportFiles::target(report.PrintFileName, report.ExportOwner,
+        namesIn(batch, QFileInfo(report.PrintFileName).absolutePath()));
+    diskStepDone(ReportEngine::DiskStep::Writing, target.path);
+    QString aside;
+    if (const std::optional<QString> failure = writeAside(target.path, rtf, aside))
+        return ReportResult::failure(*failure);
+    batch.append({ aside, report.PrintFileName, target.path, report.ExportOwner });
     ReportResult result = ReportResult::success();
     result.exportFile = target.path;
     result.exportPassedOver = target.passedOver;
     result.exportOtherOwner = target.otherOwner;
+    return result;
+}
+
+/**
+ * Gives the files of a batch their names, all of them or none. The files reach the disk before any
+ * takes its name, so that a machine stopped at any point leaves each file whole, new or as it was;
+ * then each takes its name in one step (see OwnedFiles::place: a name is looked at again as it is
+ * taken, and a file made meanwhile is passed over); then the folders, once each, keep the new names.
+ * When one file cannot take its name, those that took theirs give them back.
+ */
+ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
+{
+    const auto discard = [&] {
+        for (const AsideFile &file : written)
+            QFile::remove(file.aside);
+    };
+    if (failed) {
+        discard();
+        return ReportResult::failure(QString());
+    }
+    QStringList folders;
+    for (const AsideFile &file : written) {
+        const QString folder = QFileInfo(file.asked).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        if (const std::optional<QString> failure = syncFolder(folder, true)) {
+            discard();
+            return ReportResult::failure(folderFailure(folder, *failure));
+        }
+    }
+    ReportResult result = ReportResult::success();
+    QList<OwnedFiles::Placed> placed;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const AsideFile &file = written.at(i);
+        // The names the other files of the batch took or take are not this one's.
+        QList<AsideFile> others = written;
+        for (qsizetype j = 0; j < placed.size(); ++j)
+            others[j].planned = placed.at(j).path;
+        others.removeAt(i);
+        const OwnedFiles::Placed took = ExportFiles::place(
+            file.aside, file.asked, file.owner, namesIn(others, QFileInfo(file.asked).absolutePath()));
+        if (took.error != 0) {
+            for (qsizetype j = placed.size() - 1; j >= 0; --j)
+                OwnedFiles::withdraw(placed.at(j));
+            discard();
+            result = ReportResult::failure(QStringLiteral("impossibile scrivere il file %1: %2")
+                                               .arg(took.path, systemFailureText(took.error)));
+            return result;
+        }
+        placed.append(took);
+        result.placed.append({ file.planned, took.path, took.passedOver, took.otherOwner });
+        diskStepDone(ReportEngine::DiskStep::Renamed, took.path);
+    }
+    // This project's earlier exports that the new ones replaced lie aside now.
+    for (const OwnedFiles::Placed &took : std::as_const(placed)) {
+        if (!took.displaced.isEmpty())
+            QFile::remove(took.displaced);
+    }
+    QStringList failures;
+    for (const QString &folder : std::as_const(folders)) {
+        if (const std::optional<QString> failure = syncFolder(folder, false))
+            failures.append(folderFailure(folder, *failure));
+    }
+    if (!failures.isEmpty()) {
+        result.ok = false;
+        result.message = failures.join(u'\n');
+    }
     return result;
 }
 
@@ -204,12 +285,18 @@ ReportEngine::ReportEngine() = default;
 
 ReportEngine::~ReportEngine()
 {
-    finishBatch();
+    if (m_batch) {
+        m_batch->nested = 0;
+        finishBatch();
+    }
 }
 
 void ReportEngine::startBatch()
 {
-    m_batch = std::make_unique<Batch>();
+    if (m_batch)
+        ++m_batch->nested;
+    else
+        m_batch = std::make_unique<Batch>();
 }
 
 void ReportEngine::setDiskStepWatcher(DiskStepWatcher watcher)
@@ -219,37 +306,16 @@ void ReportEngine::setDiskStepWatcher(DiskStepWatcher watcher)
 
 ReportResult ReportEngine::finishBatch()
 {
-    const std::unique_ptr<Batch> batch = std::move(m_batch);
-    if (!batch || batch->written.isEmpty())
+    if (!m_batch)
         return ReportResult::success();
-    // The files reach the disk before any takes its name, so that a machine stopped at any point
-    // leaves each file whole, new or as it was; then the folders, once each, keep the new names.
-    QStringList folders;
-    for (const AsideFile &file : std::as_const(batch->written)) {
-        const QString folder = QFileInfo(file.path).absolutePath();
-        if (!folders.contains(folder))
-            folders.append(folder);
+    if (m_batch->nested > 0) {
+        --m_batch->nested;
+        return ReportResult::success();
     }
-    QStringList failures;
-    for (const QString &folder : std::as_const(folders)) {
-        if (const std::optional<QString> failure = syncFolder(folder, true))
-            failures.append(folderFailure(folder, *failure));
-    }
-    for (const AsideFile &file : std::as_const(batch->written)) {
-        if (std::rename(QFile::encodeName(file.aside).constData(), QFile::encodeName(file.path).constData())
-            != 0) {
-            failures.append(QStringLiteral("impossibile scrivere il file %1: %2")
-                                .arg(file.path, systemFailureText(errno)));
-            QFile::remove(file.aside);
-        } else {
-            diskStepDone(DiskStep::Renamed, file.path);
-        }
-    }
-    for (const QString &folder : std::as_const(folders)) {
-        if (const std::optional<QString> failure = syncFolder(folder, false))
-            failures.append(folderFailure(folder, *failure));
-    }
-    return failures.isEmpty() ? ReportResult::success() : ReportResult::failure(failures.join(u'\n'));
+    const std::unique_ptr<Batch> batch = std::move(m_batch);
+    if (batch->written.isEmpty())
+        return batch->failed ? ReportResult::failure(QString()) : ReportResult::success();
+    return placeBatch(batch->written, batch->failed);
 }
 
 ReportResult ReportEngine::run(const ReportProperties &report)
@@ -258,6 +324,8 @@ ReportResult ReportEngine::run(const ReportProperties &report)
     try {
         content = m_batch ? m_batch->prepare(report) : prepare(report);
     } catch (const ReportError &error) {
+        if (m_batch && report.Destination == ReportDestination::File)
+            m_batch->failed = true;
         return ReportResult::failure(error.message());
     }
     switch (report.Destination) {
@@ -273,8 +341,28 @@ ReportResult ReportEngine::run(const ReportProperties &report)
     }
     case ReportDestination::Printer:
         return print(content);
-    case ReportDestination::File:
-        return exportFile(content, report, m_batch ? &m_batch->written : nullptr);
+    case ReportDestination::File: {
+        if (m_batch) {
+            const ReportResult result = exportFile(content, report, m_batch->written);
+            if (!result.ok)
+                m_batch->failed = true;
+            return result;
+        }
+        // Alone, an export is a batch of one file.
+        QList<AsideFile> single;
+        ReportResult result = exportFile(content, report, single);
+        if (!result.ok)
+            return result;
+        const ReportResult placed = placeBatch(single, false);
+        if (placed.placed.isEmpty())
+            return placed;
+        result.ok = placed.ok;
+        result.message = placed.message;
+        result.exportFile = placed.placed.first().file;
+        result.exportPassedOver = placed.placed.first().passedOver;
+        result.exportOtherOwner = placed.placed.first().otherOwner;
+        return result;
+    }
     default:
         return ReportResult::failure(
             QStringLiteral("destinazione di stampa non valida: %1").arg(report.Destination));

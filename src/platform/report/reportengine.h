@@ -29,9 +29,10 @@ public:
 
     ReportResult run(const ReportProperties &report) override;
     /** Within a batch each definition is loaded once and each archive opened once, and the exports
-     * are written without a sync of their own: the batch's end syncs them all at once. */
+     * are written aside without a sync of their own: the batch's end syncs them all at once and
+     * gives them their names, all of them or none. An export outside a batch is a batch of its own. */
     void startBatch() override;
-    /** The exports of the batch synced to the disk, or what failed. */
+    /** The exports of the batch synced to the disk and where each went, or what failed. */
     ReportResult finishBatch() override;
 
     /** @brief The definition and the rows of a report; ReportError when they cannot be read. */
@@ -46,9 +47,10 @@ public:
     /** @brief The set-up in force, then the orientation the report fixes, if it fixes one. */
     static void setUpPrinter(QPrinter &printer, const ReportContent &content);
 
-    /** @brief The steps by which a batch's end brings its exports to the disk, in the order they must
-     * come: the file systems synced, the files renamed, the folders synced. */
-    enum class DiskStep { FileSystemSynced, Renamed, FolderSynced };
+    /** @brief The steps by which a batch brings its exports to the disk, in the order they must come:
+     * each file about to be written aside (told with the file it is to become), then at the batch's
+     * end the file systems synced, the files renamed, the folders synced. */
+    enum class DiskStep { Writing, FileSystemSynced, Renamed, FolderSynced };
     /** @brief Told of each step once it is done, with the folder or file it concerns (tests watch the
      * order through it); none by default. */
     using DiskStepWatcher = std::function<void(DiskStep, const QString &)>;

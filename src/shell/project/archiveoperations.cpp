@@ -8,6 +8,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/failuretexts.h"
+#include "platform/ownedfiles.h"
 #include "platform/processlock.h"
 #include "platform/programfolder.h"
 #include "platform/steps.h"
@@ -63,22 +64,6 @@ int syncFile(const QString &path, bool folder)
     const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return error;
-}
-
-/** Gives a file the name `target` unless a file has it already (EEXIST); the system's error, or 0. */
-int moveWithoutReplacing(const QString &file, const QString &target)
-{
-    const QByteArray from = QFile::encodeName(file);
-    const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system that cannot rename so: a second link, made only where no file is.
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
 }
 
 bool isOpenProjectFile(const QString &path)
@@ -429,7 +414,7 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
     if (const int error = syncFile(built, false))
         return fail(platform::systemFailureText(error) + u'\n' + notMade);
     // A file of that name made meanwhile by someone else is not replaced.
-    if (const int error = moveWithoutReplacing(built, target)) {
+    if (const int error = platform::OwnedFiles::takeFreeName(built, target)) {
         if (error != EEXIST)
             return fail(platform::systemFailureText(error) + u'\n' + notMade);
         dialogs().msgBox(QStringLiteral("File già esistente."), MsgButtons::Ok, MsgIcon::Critical,

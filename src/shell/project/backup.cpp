@@ -17,7 +17,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace zav::shell {
 
@@ -109,8 +108,9 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         copying.clear();
         if (!QFileInfo(folder).isDir())
             throw platform::ZipError(QStringLiteral("%1: cartella non trovata").arg(folder));
-        const platform::OwnedFiles::Target target
-            = platform::OwnedFiles(&backupOwnerOf).target(outcome.zipPath, archivePath);
+        const platform::OwnedFiles owned(&backupOwnerOf);
+        const QString asked = outcome.zipPath;
+        const platform::OwnedFiles::Target target = owned.target(asked, archivePath);
         if (!target.passedOver.isEmpty()) {
             outcome.passedOverZip = target.passedOver;
             outcome.otherProject = target.otherOwner;
@@ -142,13 +142,19 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
             zip.addFile(copy.entryName, copy.path);
         zip.setComment(OwnerMarker + QFileInfo(archivePath).absoluteFilePath());
         zip.commit();
-        // The whole zip takes its name in one step: the earlier one is replaced, never half written.
-        if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(outcome.zipPath).constData())
-            != 0) {
-            const int error = errno;
+        // The whole zip takes its name in one step, never half written. The names are looked at
+        // again as it does: a file made under the zip's name since the backup started (another
+        // project's backup, the user's file) is passed over like any other, and this project's
+        // earlier zip is replaced only while it is still that file; it is then in the work folder,
+        // which goes with it.
+        const platform::OwnedFiles::Placed placed = owned.place(built, asked, archivePath);
+        outcome.zipPath = placed.path;
+        outcome.passedOverZip = placed.passedOver;
+        outcome.otherProject = placed.otherOwner;
+        if (placed.error != 0) {
             throw platform::ZipError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.zipPath),
-                                         platform::systemFailureText(error)),
-                error == ENOSPC || error == EDQUOT);
+                                         platform::systemFailureText(placed.error)),
+                placed.error == ENOSPC || placed.error == EDQUOT);
         }
         outcome.succeeded = true;
     } catch (const platform::DbError &error) {

@@ -65,7 +65,8 @@ QString backupOwnerOf(const QString &zipPath);
  * earlier zip as it was. It replaces a zip of that name only when that zip is this project's own
  * backup; beside any other file of that name (another project's backup, the user's own zip, a
  * folder) the backup is named apart ("NAME_2.zip", the first such name that is free or this
- * project's own; see platform::OwnedFiles). Shows no message.
+ * project's own; see platform::OwnedFiles). The names are looked at again as the zip takes one, so
+ * that a file made under it while the backup ran is passed over too. Shows no message.
  */
 BackupOutcome backupArchive(const QString &archivePath, const QString &folder = floppyFolder());
 
