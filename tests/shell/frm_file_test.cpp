@@ -899,6 +899,53 @@ TEST_F(FrmFile, ApriRefusesWhatIsNoTerraceArchiveAndLeavesItAsItWas)
     }
 }
 
+// A link in the way of a new project's file, to a user's file outside or to nothing, is replaced
+// as a link on the answer that replaces the files there: what it points to stays as it was, and
+// nothing is written outside the project's folder.
+TEST_F(FrmFile, CreaReplacesALinkInTheWayAsALinkAndWritesNothingOutside)
+{
+    QTemporaryDir outside;
+    const QString letter = outside.filePath(QStringLiteral("lettera.rtf"));
+    writeFile(letter, "la mia lettera");
+    const QString data = outside.filePath(QStringLiteral("dati.db"));
+    writeFile(data, "i miei dati");
+    const struct
+    {
+        const char *link;
+        QString target;
+    } cases[] = {
+        { "AURORA.RTF", letter },
+        { "AURORA.CDB", data },
+        { "AURORA.TER", data },
+        { "AURORA.RTF", outside.filePath(QStringLiteral("nuova.rtf")) },
+    };
+    const QString cdb = archivi() + QStringLiteral("/AURORA.CDB");
+    const QString rtf = archivi() + QStringLiteral("/AURORA.RTF");
+    const QString ter = archivi() + QStringLiteral("/AURORA.TER");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " -> " + c.target.toStdString());
+        for (const QString &path : { cdb, rtf, ter })
+            QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, archivi() + u'/' + QLatin1String(c.link)));
+        const QMap<QString, QByteArray> beyond = zav::test::folderContents(outside.path());
+        VAR_GBL.reset();
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes); // the default folder
+        dialogs.answer(MsgResult::Yes); // replace the file there
+
+        ASSERT_TRUE(zav::shell::archiveoperations::createProject(elsewhere.path(), QStringLiteral("Aurora")));
+        EXPECT_EQ(dialogs.messages(),
+            QStringList({ "Vuoi utilizzare la cartella di default?",
+                "Il file è già esistente. Si vuole eliminarlo ?" }));
+        EXPECT_EQ(zav::test::folderContents(outside.path()), beyond);
+        for (const QString &path : { cdb, rtf, ter })
+            EXPECT_FALSE(QFileInfo(path).isSymLink()) << path.toStdString();
+        EXPECT_EQ(bytesOf(cdb), bytesOf(templateFile("ARCH_MIL.CLO")));
+        EXPECT_EQ(bytesOf(rtf), bytesOf(templateFile("RELAZION.rtf")));
+        expectFreshTerraces(ter, cdb);
+    }
+}
+
 // A backup restored into another folder while the project is still in its own: the restored
 // project opens, and the user chooses whether the terrace archive restored beside it becomes its own.
 TEST_F(FrmFile, ARestoredBackupOpensAndAsksWhetherItsTerraceArchiveIsItsOwn)
