@@ -468,6 +468,30 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
 }
 
+// What a "Crea Tabella" that was stopped half way left in "ARCHIVI" (its work folder, held by a
+// lock no running program holds) goes when the form opens; a user's entry of a like name stays.
+TEST_F(ExpenseFormTest, OpeningTheFormRemovesWhatAStoppedCreaTabellaLeft)
+{
+    const QDir archivi(folder.file(QStringLiteral("ARCHIVI")));
+    const QString stopped = QStringLiteral(".zav-spese-0123456789ab");
+    ASSERT_TRUE(archivi.mkdir(stopped));
+    QFile half(archivi.filePath(stopped + QStringLiteral("/CONDO1.TSP")));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("mezzo archivio");
+    half.close();
+    QFile lock(archivi.filePath(stopped + QStringLiteral(".lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    ASSERT_TRUE(archivi.mkdir(QStringLiteral(".zav-spese-mie")));
+    const QStringList hidden { QStringLiteral(".zav-spese-*") };
+    const auto entries
+        = [&] { return archivi.entryList(hidden, QDir::AllEntries | QDir::Hidden, QDir::Name); };
+    ASSERT_EQ(entries().size(), 3);
+
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(entries(), QStringList { QStringLiteral(".zav-spese-mie") });
+}
+
 TEST_F(ExpenseFormTest, CommandsWithoutAnArchive)
 {
     frm_ripart_spese *f = form();
