@@ -4,6 +4,7 @@
 #include "engine/databasefailure.h"
 #include "engine/typednames.h"
 #include "expenses/thousandthscopy.h"
+#include "platform/archivefile.h"
 #include "platform/diskspace.h"
 #include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
@@ -78,12 +79,15 @@ void step(ExpenseArchive::FillOutcome &outcome, const std::function<void()> &wor
     }
 }
 
-/** The archives of "ARCHIVI" named NAME.TSP in whatever case, the upper-cased name first. */
-QStringList archivesNamed(const QString &name)
+/**
+ * The archives of "ARCHIVI" named NAME.TSP in whatever case, the upper-cased name first; entries
+ * of the kinds `filters` gives (files and links to files unless told).
+ */
+QStringList archivesNamed(const QString &name, QDir::Filters filters = QDir::Files | QDir::Hidden)
 {
     const QString wanted = name.toUpper() + ArchiveExtension;
     const QDir folder(ExpenseArchive::archivesFolder());
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList entries = folder.entryList(filters, QDir::Name);
     QStringList named;
     if (entries.contains(wanted))
         named << folder.filePath(wanted);
@@ -259,10 +263,25 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     Found found;
     if (projectName.isEmpty())
         return found;
-    const QStringList named = archivesNamed(projectName);
+    // Every entry of the name, links and folders too: what is no archive is told, never opened.
+    const QStringList named
+        = archivesNamed(projectName, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto notAnArchive = [&](const QString &path, const QString &why) {
+        if (found.notAnArchive.isEmpty()) {
+            found.notAnArchive = path;
+            found.notAnArchiveWhy = why;
+        }
+    };
     QString free;
     for (const QString &path : named) {
-        const Ownership owned = ownership(path, projectArchive);
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        if (file.kind() == platform::ArchiveFile::Kind::Other) {
+            notAnArchive(path, file.problem());
+            continue;
+        }
+        const Ownership owned = file.kind() == platform::ArchiveFile::Kind::InUse
+            ? Ownership { Claim::Free, QString(), true }
+            : ownership(path, projectArchive);
         if (owned.inUse) {
             found.path = path;
             found.inUse = true;
@@ -270,18 +289,25 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
         }
         if (owned.claim == Claim::Own)
             return { path, Claim::Own, {} };
-        if (owned.claim == Claim::Free && free.isEmpty())
-            free = path;
+        // One of no project's is taken over only when it has the five tables: a user's database
+        // that records no project is none of the program's.
+        if (owned.claim == Claim::Free && free.isEmpty()) {
+            if (const QString why = file.problemAsArchiveOf(tables()); why.isEmpty())
+                free = path;
+            else
+                notAnArchive(path, why);
+        }
         if (owned.claim == Claim::Other && found.otherOwner.isEmpty())
             found.otherOwner = owned.owner;
     }
 
-    // One named apart for this project, when the name was another project's.
+    // One named apart for this project, when the name was another project's; never through a link.
     const QDir folder(ExpenseArchive::archivesFolder());
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
         const QString path = folder.filePath(entry);
-        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path))
+        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path)
+            || platform::ArchiveFile::inspect(path).kind() != platform::ArchiveFile::Kind::Database)
             continue;
         if (ownership(path, projectArchive).claim == Claim::Own)
             return { path, Claim::Own, {} };

@@ -83,12 +83,19 @@ public:
         QString otherOwner;
         /** Another connection holds the archive at `path` beyond the usual wait: nothing read. */
         bool inUse = false;
+        /** What bears the project's archive name and is no expense archive (empty: none). */
+        QString notAnArchive {};
+        /** Why `notAnArchive` is none, in Italian ("è un collegamento a …"). */
+        QString notAnArchiveWhy {};
     };
     /**
      * @brief The archive of a project: the file of "ARCHIVI" named after the project with ".TSP",
      * found without regard to case (the upper-cased name first), when it is this project's or no
      * project's; else an archive of another name made for this project (one named apart).
-     * Another project's archive is never given: its owner is. An archive held by another
+     * Another project's archive is never given: its owner is. Nor is what is no expense archive,
+     * looked at without writing and never through a link (a link, whatever it points to, a folder,
+     * a file that is no database, a database of no project's without the five tables): the first
+     * that bears the project's name is told in Found::notAnArchive. An archive held by another
      * connection ends the search at once, after the one usual wait (Found::inUse).
      */
     static Found findForProject(const QString &projectName, const QString &projectArchive);

@@ -17,8 +17,7 @@ namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
-// How long a statement waits for another connection's lock before it fails as "database is locked".
-constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = Database::BusyTimeoutMs;
 
 QString newConnectionName()
 {

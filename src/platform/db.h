@@ -170,6 +170,10 @@ public:
     /** @brief The page cache of bulk work: the pages of a project of tens of thousands of units. */
     static constexpr int BulkPageCacheKiB = 64 * 1024;
 
+    /** @brief How long a statement waits for another connection's lock before it fails as
+     * "database is locked": the usual wait. */
+    static constexpr int BusyTimeoutMs = 5000;
+
     /** @brief Quotes a table or field name for SQL text; DbError InvalidName when not allowed. */
     static QString quoteName(const QString &name);
     /** @brief Whether a table or field name is allowed: letters, digits, blanks and underscores. */

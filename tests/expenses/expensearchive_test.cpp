@@ -63,9 +63,9 @@ TEST_F(ExpenseArchiveTest, TheProjectsArchiveIsFoundWithoutRegardToCase)
         = [this](const QString &name) { return ExpenseArchive::findForProject(name, project).path; };
     EXPECT_TRUE(found(QStringLiteral("CONDO1")).isEmpty());
     EXPECT_TRUE(found(QString()).isEmpty());
-    QFile(folder.file(QStringLiteral("ARCHIVI/condo1.tsp"))).open(QIODevice::WriteOnly);
+    folder.copyOf(QStringLiteral("rip_spese2.mdb"), QStringLiteral("ARCHIVI/condo1.tsp"));
     EXPECT_EQ(found(QStringLiteral("CONDO1")), folder.file(QStringLiteral("ARCHIVI/condo1.tsp")));
-    QFile(folder.file(QStringLiteral("ARCHIVI/CONDO1.TSP"))).open(QIODevice::WriteOnly);
+    folder.copyOf(QStringLiteral("rip_spese2.mdb"), QStringLiteral("ARCHIVI/CONDO1.TSP"));
     EXPECT_EQ(found(QStringLiteral("condo1")), folder.file(QStringLiteral("ARCHIVI/CONDO1.TSP")));
     // Another name's archive is not the project's.
     EXPECT_TRUE(found(QStringLiteral("CONDO")).isEmpty());

@@ -10,6 +10,7 @@
 #include "support/child.h"
 #include "support/keyboard.h"
 #include "support/screenshots.h"
+#include "support/userfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace zav::test {
 namespace {
@@ -388,11 +391,13 @@ TEST_F(ExpenseFormTest, TotalsOfAnArchiveThatCannotBeReadAreNotShown)
     EXPECT_FALSE(boxes.messages().at(0).contains(QStringLiteral("Totale Generale")));
 }
 
+// The project's own archive that lacks a table opens with the others, and says which.
 TEST_F(ExpenseFormTest, AnArchiveLackingATable)
 {
     fillProject();
     const QString path = makeArchive();
     Database d = Database::open(path);
+    expenses::ExpenseArchive::setOwner(d, project);
     d.dropTable(QStringLiteral("TAB_SPESE4"));
     d.close();
     frm_ripart_spese *f = form();
@@ -405,6 +410,86 @@ TEST_F(ExpenseFormTest, AnArchiveLackingATable)
     f->Command6_Click();
     EXPECT_EQ(boxes.messages(),
         QStringList { QStringLiteral("Calcolo Effettuato\nTabelle mancanti: TAB_SPESE4.") });
+}
+
+// What bears the name of the project's expense archive but is none (a user's database, an empty or
+// a text file, a link, whatever it points to, a folder) is neither opened nor changed: the form
+// names it and says what to do. Nothing is written, in "ARCHIVI" or through a link outside it.
+TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
+{
+    fillProject();
+    QTemporaryDir outside;
+    // An expense archive of nobody's, kept outside "ARCHIVI".
+    const QString outsideArchive = outside.filePath(QStringLiteral("SPESE.TSP"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("rip_spese2.mdb")), outsideArchive));
+    const QString path = expenses::ExpenseArchive::pathFor(QStringLiteral("CONDO1"));
+    QList<InTheWay> cases = notArchivesAt(path, outside.path(), outsideArchive,
+        QStringLiteral("mancano le tabelle TAB_GENERALE, TAB_SPESE1, TAB_SPESE2, TAB_SPESE3, TAB_SPESE4"));
+    cases.append({ "an archive of nobody's that lacks a table",
+        [&] {
+            ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("rip_spese2.mdb")), path));
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            Database::open(path).dropTable(QStringLiteral("TAB_SPESE4"));
+        },
+        QStringLiteral("manca la tabella TAB_SPESE4") });
+    const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        c.make();
+        const QMap<QString, QByteArray> inside = folderContents(archivi);
+        const QMap<QString, QByteArray> beyond = folderContents(outside.path());
+        boxes.clear();
+
+        frm_ripart_spese *f = form();
+        EXPECT_TRUE(f->archivePath().isEmpty());
+        EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 0);
+        EXPECT_EQ(boxes.messages(),
+            QStringList { QStringLiteral("Il file \"%1\" non è un archivio spese di Zav: %2. Il file non è "
+                                         "stato cambiato e non viene aperto.\nSpostarlo o rinominarlo, "
+                                         "oppure creare la tabella spese di questo progetto con \"Crea "
+                                         "Tabella\" sotto un altro nome.")
+                              .arg(QDir::toNativeSeparators(path), c.why) });
+        EXPECT_EQ(folderContents(archivi), inside);
+        EXPECT_EQ(folderContents(outside.path()), beyond);
+        platform::FormRegistry::unload(expenses::ExpenseFormName);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Named apart for the project, its own archive opens, the file of its name left aside.
+    boxes.clear();
+    const QString own = makeArchive(QStringLiteral("CONDO1 SPESE"));
+    {
+        Database d = Database::open(own);
+        expenses::ExpenseArchive::setOwner(d, project);
+    }
+    EXPECT_EQ(form()->archivePath(), own);
+    EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
+}
+
+// What a "Crea Tabella" that was stopped half way left in "ARCHIVI" (its work folder, held by a
+// lock no running program holds) goes when the form opens; a user's entry of a like name stays.
+TEST_F(ExpenseFormTest, OpeningTheFormRemovesWhatAStoppedCreaTabellaLeft)
+{
+    const QDir archivi(folder.file(QStringLiteral("ARCHIVI")));
+    const QString stopped = QStringLiteral(".zav-spese-0123456789ab");
+    ASSERT_TRUE(archivi.mkdir(stopped));
+    QFile half(archivi.filePath(stopped + QStringLiteral("/CONDO1.TSP")));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("mezzo archivio");
+    half.close();
+    QFile lock(archivi.filePath(stopped + QStringLiteral(".lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    ASSERT_TRUE(archivi.mkdir(QStringLiteral(".zav-spese-mie")));
+    const QStringList hidden { QStringLiteral(".zav-spese-*") };
+    const auto entries
+        = [&] { return archivi.entryList(hidden, QDir::AllEntries | QDir::Hidden, QDir::Name); };
+    ASSERT_EQ(entries().size(), 3);
+
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(entries(), QStringList { QStringLiteral(".zav-spese-mie") });
 }
 
 TEST_F(ExpenseFormTest, CommandsWithoutAnArchive)

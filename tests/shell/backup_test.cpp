@@ -374,7 +374,14 @@ protected:
     /** An expense archive holding `marker`, recording `owner` as its project (none when empty). */
     void writeExpenseArchive(const QString &name, const QString &marker, const QString &owner) const
     {
-        writeArchive(expenseArchive(name), marker);
+        // Made from the template, with the marker's table beside the expense tables.
+        const QString path = expenseArchive(name);
+        if (!QFileInfo::exists(path)) {
+            QFile::copy(program.file(QStringLiteral("rip_spese2.mdb")), path);
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            Database::open(path).exec(QStringLiteral("CREATE TABLE T (A TEXT)"));
+        }
+        writeArchive(path, marker);
         if (!owner.isEmpty()) {
             Database db = Database::open(expenseArchive(name));
             zav::expenses::ExpenseArchive::setOwner(db, owner);

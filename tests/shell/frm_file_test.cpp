@@ -19,6 +19,7 @@
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
 #include "support/scripteddialogs.h"
+#include "support/userfiles.h"
 #include "tables/fulldisk.h"
 
 #include <QApplication>
@@ -155,6 +156,18 @@ protected:
     {
         const auto rows = Database::open(archive).table(QStringLiteral("ANA_CONDO"));
         return rows.isEmpty() ? QString() : rows.value(QStringLiteral("NOME")).toString();
+    }
+
+    /** A terrace archive copied from the template, recording `project` (none when empty). */
+    QString terracesIn(const QString &path, const QString &project = QString()) const
+    {
+        QFile::copy(templateFile("TERRAZZE.CLO"), path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!project.isEmpty()) {
+            Database db = Database::open(path);
+            zav::platform::projectrecord::write(db, project);
+        }
+        return path;
     }
 
     /** A terrace archive as made from the template for a project: the template's tables, and the
@@ -725,14 +738,16 @@ TEST_F(FrmFile, ApriOfAProjectInAFolderThatCannotBeWrittenSaysSoAndOpensNothing)
     }
 }
 
-// A project is never opened without its terrace archive: when it cannot be made (here a folder
-// stands in its place), Apri says so and opens nothing.
+// A project is never opened without its terrace archive: when it cannot be made (here the disk is
+// full), Apri says so and opens nothing.
 TEST_F(FrmFile, ApriOpensNothingWhenTheTerraceArchiveCannotBeMade)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
-    ASSERT_TRUE(QDir(archivi()).mkdir(QStringLiteral("AURORA.TER")));
     activateAndSelect(QStringLiteral("AURORA.CDB"));
-    form->Command1_Click(0);
+    {
+        zav::test::FullFileDisk disk;
+        form->Command1_Click(0);
+    }
 
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("AURORA.TER")))
@@ -843,6 +858,92 @@ TEST_F(FrmFile, ApriUsesOnlyTheProjectsOwnTerraceArchive)
     EXPECT_EQ(VAR_GBL.archivio_terrazze, vialeTerraces);
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(vialeTerraces), viale);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+}
+
+// What stands at the name of a project's terrace archive but is none (a user's database, an empty
+// or a text file, a database of nobody's that lacks a terrace table, a link, whatever it points to,
+// a folder) is neither used nor changed: Apri names it, says what to do and opens nothing. Nothing
+// is written in the project's folder, or outside it through a link.
+TEST_F(FrmFile, ApriRefusesWhatIsNoTerraceArchiveAndLeavesItAsItWas)
+{
+    projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
+    QTemporaryDir outside;
+    const QString terraces = archivi() + QStringLiteral("/AURORA.TER");
+    QList<zav::test::InTheWay> cases = zav::test::notArchivesAt(terraces, outside.path(),
+        terracesIn(outside.filePath(QStringLiteral("ALTRO.TER"))),
+        QStringLiteral("mancano le tabelle CODICE, ELENCO, SUP_COEFF_VOL, MILLESIMI"));
+    cases.append({ "a terrace archive of nobody's that lacks a table",
+        [&] { Database::open(terracesIn(terraces)).dropTable(QStringLiteral("MILLESIMI")); },
+        QStringLiteral("manca la tabella MILLESIMI") });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(terraces);
+        QDir().rmdir(terraces);
+        c.make();
+        const QMap<QString, QByteArray> inside = zav::test::folderContents(archivi());
+        const QMap<QString, QByteArray> beyond = zav::test::folderContents(outside.path());
+        VAR_GBL.reset();
+        dialogs.clear();
+
+        EXPECT_FALSE(zav::shell::archiveoperations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+        EXPECT_EQ(dialogs.messages(),
+            QStringList { QStringLiteral(
+                "Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è stato "
+                "cambiato. Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": "
+                "all'apertura il progetto ne creerà uno nuovo.")
+                              .arg(terraces, c.why) });
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
+        EXPECT_EQ(zav::test::folderContents(archivi()), inside);
+        EXPECT_EQ(zav::test::folderContents(outside.path()), beyond);
+    }
+}
+
+// A link in the way of a new project's file, to a user's file outside or to nothing, is replaced
+// as a link on the answer that replaces the files there: what it points to stays as it was, and
+// nothing is written outside the project's folder.
+TEST_F(FrmFile, CreaReplacesALinkInTheWayAsALinkAndWritesNothingOutside)
+{
+    QTemporaryDir outside;
+    const QString letter = outside.filePath(QStringLiteral("lettera.rtf"));
+    writeFile(letter, "la mia lettera");
+    const QString data = outside.filePath(QStringLiteral("dati.db"));
+    writeFile(data, "i miei dati");
+    const struct
+    {
+        const char *link;
+        QString target;
+    } cases[] = {
+        { "AURORA.RTF", letter },
+        { "AURORA.CDB", data },
+        { "AURORA.TER", data },
+        { "AURORA.RTF", outside.filePath(QStringLiteral("nuova.rtf")) },
+    };
+    const QString cdb = archivi() + QStringLiteral("/AURORA.CDB");
+    const QString rtf = archivi() + QStringLiteral("/AURORA.RTF");
+    const QString ter = archivi() + QStringLiteral("/AURORA.TER");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " -> " + c.target.toStdString());
+        for (const QString &path : { cdb, rtf, ter })
+            QFile::remove(path);
+        ASSERT_TRUE(QFile::link(c.target, archivi() + u'/' + QLatin1String(c.link)));
+        const QMap<QString, QByteArray> beyond = zav::test::folderContents(outside.path());
+        VAR_GBL.reset();
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes); // the default folder
+        dialogs.answer(MsgResult::Yes); // replace the file there
+
+        ASSERT_TRUE(zav::shell::archiveoperations::createProject(elsewhere.path(), QStringLiteral("Aurora")));
+        EXPECT_EQ(dialogs.messages(),
+            QStringList({ "Vuoi utilizzare la cartella di default?",
+                "Il file è già esistente. Si vuole eliminarlo ?" }));
+        EXPECT_EQ(zav::test::folderContents(outside.path()), beyond);
+        for (const QString &path : { cdb, rtf, ter })
+            EXPECT_FALSE(QFileInfo(path).isSymLink()) << path.toStdString();
+        EXPECT_EQ(bytesOf(cdb), bytesOf(templateFile("ARCH_MIL.CLO")));
+        EXPECT_EQ(bytesOf(rtf), bytesOf(templateFile("RELAZION.rtf")));
+        expectFreshTerraces(ter, cdb);
+    }
 }
 
 // A backup restored into another folder while the project is still in its own: the restored
@@ -985,15 +1086,21 @@ TEST_F(FrmFile, ApriKeepsAnExistingTerraceArchiveAndNamesTheProjectAfterItsArchi
         QTemporaryDir folder;
         remember(folder.path());
         projectIn(folder.path(), QLatin1String(c.archive), QStringLiteral("x"));
-        if (c.terraces)
-            writeFile(folder.path() + u'/' + QLatin1String(c.terraces), "terrazze");
+        const QString terraces = folder.path() + u'/' + QLatin1String(c.terraces);
+        const auto tables = [](const QString &path) {
+            return Database::open(path).table(QStringLiteral("CODICE")).recordCount();
+        };
+        if (c.terraces) {
+            Database::open(terracesIn(terraces))
+                .insert(QStringLiteral("CODICE"), { { QStringLiteral("CODICE"), QStringLiteral("T1") } });
+        }
         activateAndSelect(QLatin1String(c.archive));
         form->Command1_Click(0);
 
         EXPECT_EQ(VAR_GBL.nome_progetto, QLatin1String(c.name));
         EXPECT_EQ(VAR_GBL.archivio_terrazze, folder.path() + u'/' + QLatin1String(c.expectedTerraces));
         if (c.terraces) {
-            EXPECT_EQ(bytesOf(folder.path() + u'/' + QLatin1String(c.terraces)), QByteArray("terrazze"));
+            EXPECT_EQ(tables(terraces), 1);
         }
         EXPECT_TRUE(QFile::exists(VAR_GBL.archivio_terrazze));
     }
@@ -1411,9 +1518,9 @@ TEST_F(FrmFile, ProjectsDifferingInCaseNeverShareTheirCompanions)
 {
     remember(elsewhere.path());
     const QString folder = elsewhere.path();
-    projectIn(folder, QStringLiteral("PROVA.CDB"), QStringLiteral("maiuscolo"));
+    const QString upper = projectIn(folder, QStringLiteral("PROVA.CDB"), QStringLiteral("maiuscolo"));
     projectIn(folder, QStringLiteral("prova.cdb"), QStringLiteral("minuscolo"));
-    writeFile(folder + QStringLiteral("/PROVA.TER"), "terrazze di PROVA");
+    const QByteArray upperTerraces = bytesOf(terracesIn(folder + QStringLiteral("/PROVA.TER"), upper));
     writeFile(folder + QStringLiteral("/PROVA.RTF"), "relazione di PROVA");
 
     // prova gets a terrace archive of its own, made from the template under its own name.
@@ -1422,7 +1529,7 @@ TEST_F(FrmFile, ProjectsDifferingInCaseNeverShareTheirCompanions)
     EXPECT_EQ(VAR_GBL.nome_progetto, QStringLiteral("prova"));
     EXPECT_EQ(VAR_GBL.archivio_terrazze, folder + QStringLiteral("/prova.TER"));
     expectFreshTerraces(folder + QStringLiteral("/prova.TER"), folder + QStringLiteral("/prova.cdb"));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/PROVA.TER")), QByteArray("terrazze di PROVA"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/PROVA.TER")), upperTerraces);
     // Its calculation report is one of its own name, not yet written, never PROVA's.
     EXPECT_EQ(VAR_GBL.calculationReport, folder + QStringLiteral("/prova.RTF"));
 
@@ -1443,7 +1550,7 @@ TEST_F(FrmFile, ProjectsDifferingInCaseNeverShareTheirCompanions)
         << dialogs.shown().at(0).text.toStdString();
     EXPECT_EQ(dialogs.shown().at(1).text, QStringLiteral("Elimino anche la Relazione del progetto ?"));
     EXPECT_EQ(filesIn(folder), QStringList({ "PROVA.CDB", "PROVA.RTF", "PROVA.TER" }));
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/PROVA.TER")), QByteArray("terrazze di PROVA"));
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/PROVA.TER")), upperTerraces);
 
     // Alone again, PROVA's companions are found in whatever case, as before.
     dialogs.clear();

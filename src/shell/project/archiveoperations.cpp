@@ -256,22 +256,7 @@ bool openProject(const QString &folder, const QString &fileName)
 
     // The project's own terrace archive beside it; made from the template when missing.
     const QString name = projectfiles::projectName(fileName);
-    const QString terraces = projectfiles::companionPath(folder, fileName, ProjectFile::Terraces);
-    if (!QFileInfo(terraces).isFile()) {
-        QString failed;
-        const FileOutcome outcome = projectfiles::copyAll(
-            { { platform::ProgramFolder::file(projectfiles::TerraceTemplate), terraces } }, {}, &failed);
-        if (outcome != FileOutcome::Done) {
-            reportFileFailure(outcome, failed);
-            dialogs().msgBox(
-                QStringLiteral("Manca l'archivio delle terrazze del progetto e non è stato possibile "
-                               "crearlo. %1")
-                    .arg(notOpened),
-                MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-            return false;
-        }
-    }
-    const std::optional<QString> terraceArchive = claimTerraces(terraces, archive, notOpened);
+    const std::optional<QString> terraceArchive = terracesForOpening(folder, fileName, archive, notOpened);
     if (!terraceArchive)
         return false;
     // Its own calculation report, never a namesake's; where none is there, the name it is made under.

@@ -5,6 +5,7 @@
 #include "platform/diskspace.h"
 
 #include "platform/programfolder.h"
+#include "platform/workfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,19 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zav::shell::projectfiles {
 
 namespace {
+
+/** The name a work folder of copyAll() beside its targets starts with. */
+const QString WorkPrefix = QStringLiteral(".zav-modelli-");
 
 std::function<bool(const QString &)> &writableCheck()
 {
@@ -40,8 +48,8 @@ FileOutcome writeFailure(const QString &target)
     return FileOutcome::Failed;
 }
 
-// Writes the source's bytes into an open save file.
-bool copyInto(const QString &source, QSaveFile &target)
+// Writes the source's bytes into an open file.
+bool copyInto(const QString &source, QFile &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -52,7 +60,7 @@ bool copyInto(const QString &source, QSaveFile &target)
         if (got < 0)
             return false;
         if (got == 0)
-            return true;
+            return target.flush() && ::fsync(target.handle()) == 0;
         if (target.write(buffer, got) != got)
             return false;
     }
@@ -261,19 +269,27 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
         return outcome;
     };
 
-    std::vector<std::unique_ptr<QSaveFile>> staged;
+    // Each copy is written whole in a work folder of this run's own beside its target, then takes
+    // the target's name by a rename: a link in the way is replaced as a link, and what it points to
+    // is never written. A run that was stopped leaves only its work folder, which the next removes.
+    std::map<QString, std::unique_ptr<platform::WorkFolder>> work;
+    std::vector<QString> staged;
     for (const Copy &copy : copies) {
         if (!QFileInfo(copy.source).isFile())
             return fail(FileOutcome::SourceMissing, copy.source);
-        auto target = std::make_unique<QSaveFile>(copy.target);
-        if (!target->open(QIODevice::WriteOnly))
+        const QString folder = QFileInfo(copy.target).absolutePath();
+        std::unique_ptr<platform::WorkFolder> &own = work[folder];
+        if (!own)
+            own = std::make_unique<platform::WorkFolder>(folder, WorkPrefix);
+        if (!own->isValid())
             return fail(writeFailure(copy.target), copy.target);
-        if (!copyInto(copy.source, *target)) {
-            target->cancelWriting();
+        QFile target(own->filePath(QString::number(staged.size())));
+        if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(writeFailure(copy.target), copy.target);
+        if (!copyInto(copy.source, target))
             return fail(
                 platform::isDiskFull(copy.target) ? FileOutcome::DiskFull : FileOutcome::Failed, copy.target);
-        }
-        staged.push_back(std::move(target));
+        staged.push_back(target.fileName());
     }
 
     // Every copy is written: the files they replace go, then the copies take their names.
@@ -281,12 +297,14 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
         bool isTarget = false;
         for (const Copy &copy : copies)
             isTarget = isTarget || copy.target == path;
-        if (!isTarget && QFileInfo::exists(path) && !QFile::remove(path))
+        const QFileInfo there(path);
+        if (!isTarget && (there.exists() || there.isSymLink()) && !QFile::remove(path))
             return fail(writeFailure(path), path);
     }
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (!staged[i]->commit())
-            return fail(writeFailure(copies.at(qsizetype(i)).target), copies.at(qsizetype(i)).target);
+        const QString &target = copies.at(qsizetype(i)).target;
+        if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData()) != 0)
+            return fail(writeFailure(target), target);
     }
     return FileOutcome::Done;
 }

@@ -146,10 +146,11 @@ struct Copy
 };
 
 /**
- * @brief Makes every copy or none: each target is written to a temporary file beside it first,
- * and only when all are written do they take their names (replacing files of those names). The
- * files in `replaced` are deleted just before, once every copy is ready. On failure nothing is
- * changed and `failedPath` names the file that failed.
+ * @brief Makes every copy or none: each target is written whole in a work folder of the run's own
+ * beside it first (".zav-modelli-…"), and only when all are written do they take their names,
+ * replacing files of those names; a link of that name is replaced as a link, and what it points
+ * to is never written. The files in `replaced` are deleted just before, once every copy is ready.
+ * On failure nothing is changed and `failedPath` names the file that failed.
  */
 FileOutcome copyAll(
     const QList<Copy> &copies, const QStringList &replaced = {}, QString *failedPath = nullptr);

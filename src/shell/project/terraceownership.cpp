@@ -4,12 +4,16 @@
 
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
+#include "platform/archivefile.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/ownedfiles.h"
+#include "platform/programfolder.h"
 #include "platform/projectrecord.h"
 #include "platform/steps.h"
+#include "shell/project/archivemessages.h"
 #include "shell/project/projectfiles.h"
+#include "terraces/terracearchive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +34,26 @@ void recordTerraceOwner(const QString &terraces, const QString &archive)
         platform::Database db = platform::Database::open(terraces);
         platform::projectrecord::write(db, archive);
     });
+}
+
+/** The tables every terrace archive has. */
+QStringList terraceTables()
+{
+    QStringList names;
+    for (const terraces::terracearchive::Table &table : terraces::terracearchive::format())
+        names << table.name;
+    return names;
+}
+
+/** Says that what stands at the terrace archive's name is none (`why`), and is left as it is. */
+void reportNotTerraces(const QString &terraces, const QString &why, const QString &notOpened)
+{
+    dialogs().msgBox(
+        QStringLiteral("Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è "
+                       "stato cambiato. %3\nSpostare o rinominare il file \"%1\": all'apertura "
+                       "il progetto ne creerà uno nuovo.")
+            .arg(QDir::toNativeSeparators(terraces), why, notOpened),
+        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
 }
 
 } // namespace
@@ -59,14 +83,50 @@ bool terracesRecordingProject(QString &terraces, const QString &archive, const Q
     return true;
 }
 
-std::optional<QString> claimTerraces(
-    const QString &terraces, const QString &archive, const QString &notOpened)
+std::optional<QString> terracesForOpening(
+    const QString &folder, const QString &fileName, const QString &archive, const QString &notOpened)
 {
+    const QString terraces
+        = projectfiles::companionPath(folder, fileName, projectfiles::ProjectFile::Terraces);
+    using platform::ArchiveFile;
+    ArchiveFile found = ArchiveFile::inspect(terraces);
+    if (found.kind() == ArchiveFile::Kind::Missing) {
+        QString failed;
+        const projectfiles::FileOutcome outcome = projectfiles::copyAll(
+            { { platform::ProgramFolder::file(projectfiles::TerraceTemplate), terraces } }, {}, &failed);
+        if (outcome != projectfiles::FileOutcome::Done) {
+            reportFileFailure(outcome, failed);
+            dialogs().msgBox(
+                QStringLiteral("Manca l'archivio delle terrazze del progetto e non è stato possibile "
+                               "crearlo. %1")
+                    .arg(notOpened),
+                MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+            return std::nullopt;
+        }
+        found = ArchiveFile::inspect(terraces);
+    }
+    if (found.kind() == ArchiveFile::Kind::InUse) {
+        dialogs().msgBox(QStringLiteral("L'archivio delle terrazze \"%1\" %2. %3 Riprovare fra poco.")
+                             .arg(QDir::toNativeSeparators(terraces), found.problem(), notOpened),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return std::nullopt;
+    }
+    if (found.kind() == ArchiveFile::Kind::Other) {
+        reportNotTerraces(terraces, found.problem(), notOpened);
+        return std::nullopt;
+    }
+
     using platform::OwnedFiles;
     const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
     if (claim == OwnedFiles::Claim::Own)
         return terraces;
     if (claim == OwnedFiles::Claim::Free) {
+        // Taken over only when it has the tables of a terrace archive: a user's database that
+        // records no project is none of the program's.
+        if (const QString why = found.problemAsArchiveOf(terraceTables()); !why.isEmpty()) {
+            reportNotTerraces(terraces, why, notOpened);
+            return std::nullopt;
+        }
         // Taken over when it can be written; one that cannot (damaged, read-only) is told by the
         // terrace window when used, and taken over at a later opening.
         recordTerraceOwner(terraces, archive);

@@ -1,0 +1,118 @@
+#include "platform/archivefile.h"
+
+#include "platform/db.h"
+#include "support/userfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zav::platform;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/** A database of the tables given, each with a row. */
+void databaseOf(const QString &path, const QStringList &tables)
+{
+    Database db = Database::create(path);
+    for (const QString &table : tables) {
+        db.exec(QStringLiteral("CREATE TABLE %1 (X TEXT)").arg(table));
+        db.exec(QStringLiteral("INSERT INTO %1 (X) VALUES ('riga')").arg(table));
+    }
+}
+
+} // namespace
+
+// What stands at the path is told without writing anything and without following a link; only a
+// database holding every table asked for is an archive of them (names without regard to case).
+TEST(ArchiveFile, WhatStandsAtThePath)
+{
+    QTemporaryDir root;
+    QTemporaryDir outside;
+    const QString path = root.filePath(QStringLiteral("P.TER"));
+    const QString database = outside.filePath(QStringLiteral("dati.db"));
+    databaseOf(database, { QStringLiteral("a"), QStringLiteral("B") });
+    using Kind = ArchiveFile::Kind;
+    const QString link = QStringLiteral("è un collegamento a \"%1\", che non viene seguito");
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        Kind kind;
+        QString problem;
+    } cases[] = {
+        { "nothing", [] {}, Kind::Missing, QStringLiteral("il file non esiste") },
+        { "a database of both tables",
+            [&] {
+                databaseOf(path, { "A", "b", "C" });
+            },
+            Kind::Database, QString() },
+        { "a database lacking one", [&] { databaseOf(path, { "A" }); }, Kind::Database,
+            QStringLiteral("manca la tabella B") },
+        { "a database of neither", [&] { databaseOf(path, {}); }, Kind::Database,
+            QStringLiteral("mancano le tabelle A, B") },
+        { "a link to a database", [&] { ASSERT_TRUE(QFile::link(database, path)); }, Kind::Other,
+            link.arg(database) },
+        { "a link to nothing",
+            [&] { ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("no")), path)); }, Kind::Other,
+            link.arg(outside.filePath(QStringLiteral("no"))) },
+        { "a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, Kind::Other,
+            QStringLiteral("è una cartella") },
+        { "an empty file", [&] { writeFile(path, QByteArray()); }, Kind::Other, QStringLiteral("è vuoto") },
+        { "a text file", [&] { writeFile(path, "terrazze"); }, Kind::Other,
+            QStringLiteral("non è un database") },
+        { "the start of a header", [&] { writeFile(path, "SQLite format 3"); }, Kind::Other,
+            QStringLiteral("non è un database") },
+        { "a header and nothing sound",
+            [&] { writeFile(path, QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x')); }, Kind::Other,
+            QStringLiteral("non è un database") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir().rmdir(path);
+        c.make();
+        const QMap<QString, QByteArray> inside = zav::test::folderContents(root.path());
+        const QMap<QString, QByteArray> beyond = zav::test::folderContents(outside.path());
+
+        const ArchiveFile file = ArchiveFile::inspect(path);
+        EXPECT_EQ(file.kind(), c.kind);
+        EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }), c.problem);
+        EXPECT_EQ(zav::test::folderContents(root.path()), inside);
+        EXPECT_EQ(zav::test::folderContents(outside.path()), beyond);
+    }
+}
+
+// A database whose last write was stopped (its journal left beside it) is read back as it was
+// last committed, as any reader of it would: it is not taken for a file that cannot be read.
+TEST(ArchiveFile, ADatabaseWithTheJournalOfAStoppedWriteIsReadAsLastCommitted)
+{
+    QTemporaryDir root;
+    const QString writing = root.filePath(QStringLiteral("scrittura.db"));
+    databaseOf(writing, { QStringLiteral("A"), QStringLiteral("B") });
+    Database db = Database::open(writing);
+    // Without syncs the journal is whole from its first write, as a commit under way leaves it.
+    db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(QStringLiteral("DROP TABLE B"));
+    // The files as a write stopped at this moment leaves them.
+    const QString stopped = root.filePath(QStringLiteral("P.TER"));
+    ASSERT_TRUE(QFile::copy(writing, stopped));
+    ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), stopped + QStringLiteral("-journal")));
+    db.exec(QStringLiteral("ROLLBACK"));
+
+    const ArchiveFile file = ArchiveFile::inspect(stopped);
+    EXPECT_EQ(file.kind(), ArchiveFile::Kind::Database) << file.problem().toStdString();
+    EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }), QString());
+}
