@@ -14,12 +14,12 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
 #include "platform/windowspaths.h"
+#include "workspace/frm_elenco.h"
 #include "workspace/mainwindowlink.h"
 #include "workspace/thousandthsviews.h"
 #include "workspace/unitviews.h"
 #include "workspace/viewswitch.h"
 
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -193,12 +193,8 @@ void frm_ins_coeff::findUnit()
     if (!isUnitViewShown())
         return;
     storeShownUnitTotals();
-    QWidget *list = FormRegistry::form(QStringLiteral("frm_elenco"));
-    if (!list)
-        return;
-    if (auto *button = list->findChild<QAbstractButton *>(QStringLiteral("Command1")))
-        button->setText(QStringLiteral("Trova"));
-    FormRegistry::showModeless(QStringLiteral("frm_elenco"));
+    if (frm_elenco::withCaption(frm_elenco::FindCaption))
+        FormRegistry::showModeless(QString::fromLatin1(frm_elenco::FormName));
 }
 
 void frm_ins_coeff::thousandths()

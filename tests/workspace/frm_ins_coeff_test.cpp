@@ -362,11 +362,6 @@ TEST_F(FormTest, InsCoeffOnAnArchiveThatCannotBeReadSaysSo)
 
 TEST_F(FormTest, F3StoresTheTotalsThenShowsTheUnitListToFind)
 {
-    FormRegistry::setFactory(QStringLiteral("frm_elenco"), [] {
-        auto *list = new QWidget;
-        (new QPushButton(QStringLiteral("Copia"), list))->setObjectName(QStringLiteral("Command1"));
-        return list;
-    });
     frm_ins_coeff *form = openFirst();
     ASSERT_NE(form, nullptr);
     press(form->TDBGrid1, Qt::Key_F3);
@@ -374,9 +369,8 @@ TEST_F(FormTest, F3StoresTheTotalsThenShowsTheUnitListToFind)
     QWidget *list = FormRegistry::loaded(QStringLiteral("frm_elenco"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("Trova"));
+    EXPECT_EQ(list->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("&Trova"));
     FormRegistry::unload(QStringLiteral("frm_elenco"));
-    FormRegistry::setFactory(QStringLiteral("frm_elenco"), {});
 }
 
 TEST_F(FormTest, F4StoresTheOpenUnitsTotalsBeforeTheThousandthsCalculation)
