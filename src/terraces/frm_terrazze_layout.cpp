@@ -125,7 +125,7 @@ struct ArrayButton
 constexpr ArrayButton ArrayButtons[] = {
     { "Crea-Selez. Tab.", "Crea o Seleziona la Tabella" },
     { "Copia dati Condomini", nullptr },
-    { "Cerca ", nullptr },
+    { "Ce&rca ", nullptr },
     { "Calcola Totali", "Calcola i totali del condomino corrente" },
     { "Calcola Millesimi", nullptr },
     { "Stampa", nullptr },
@@ -318,7 +318,10 @@ void frm_terrazze::buildControls()
     }
     // No table is current yet.
     enableTableButtons(false);
-    Command7 = platform::formButton(QStringLiteral("Command7"), QStringLiteral("Arr. Millesimi"), this);
+    // "Cerca" serves the room views, "Arr. Millesimi" the thousandths view: never shown together,
+    // they share their letter, the one letter of "Arr. Millesimi" that neither the command column
+    // nor the unit list beside it needs.
+    Command7 = platform::formButton(QStringLiteral("Command7"), QStringLiteral("A&rr. Millesimi"), this);
     Command7->hide();
 }
 
