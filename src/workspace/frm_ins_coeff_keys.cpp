@@ -20,6 +20,7 @@
 #include "workspace/unitviews.h"
 #include "workspace/viewswitch.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -193,8 +194,12 @@ void frm_ins_coeff::findUnit()
     if (!isUnitViewShown())
         return;
     storeShownUnitTotals();
-    if (frm_elenco::withCaption(frm_elenco::FindCaption))
-        FormRegistry::showModeless(QString::fromLatin1(frm_elenco::FormName));
+    QWidget *list = FormRegistry::form(QStringLiteral("frm_elenco"));
+    if (!list)
+        return;
+    if (auto *button = list->findChild<QAbstractButton *>(QStringLiteral("Command1")))
+        button->setText(frm_elenco::lettered(frm_elenco::FindCaption));
+    FormRegistry::showModeless(QStringLiteral("frm_elenco"));
 }
 
 void frm_ins_coeff::thousandths()

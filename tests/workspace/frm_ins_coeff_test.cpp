@@ -362,6 +362,11 @@ TEST_F(FormTest, InsCoeffOnAnArchiveThatCannotBeReadSaysSo)
 
 TEST_F(FormTest, F3StoresTheTotalsThenShowsTheUnitListToFind)
 {
+    FormRegistry::setFactory(QStringLiteral("frm_elenco"), [] {
+        auto *list = new QWidget;
+        (new QPushButton(QStringLiteral("Copia"), list))->setObjectName(QStringLiteral("Command1"));
+        return list;
+    });
     frm_ins_coeff *form = openFirst();
     ASSERT_NE(form, nullptr);
     press(form->TDBGrid1, Qt::Key_F3);
@@ -371,6 +376,7 @@ TEST_F(FormTest, F3StoresTheTotalsThenShowsTheUnitListToFind)
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("&Trova"));
     FormRegistry::unload(QStringLiteral("frm_elenco"));
+    FormRegistry::setFactory(QStringLiteral("frm_elenco"), {});
 }
 
 TEST_F(FormTest, F4StoresTheOpenUnitsTotalsBeforeTheThousandthsCalculation)
