@@ -47,6 +47,14 @@ struct Panel
     int presses = 0;
 };
 
+/** Shows the window and waits until it is the active one, the keys going to it. */
+bool shownActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 /** The controls Tab reaches from the one that has the focus, `keys` presses on. */
 QList<QWidget *> tabbed(int keys)
 {
@@ -73,9 +81,7 @@ TEST(CoveringPanels, APanelBehindAnotherTakesNoKeys)
     auto *panels = new CoveringPanels(grid);
     panels->addPanel(back.widget, back.exit);
     panels->addPanel(front.widget, front.exit);
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(shownActive(&form));
 
     back.widget->show();
     front.widget->show();
@@ -108,12 +114,10 @@ TEST(CoveringPanels, AShownPanelsLettersComeBeforeTheMenus)
     auto *grid = formButton(QStringLiteral("grid"), QStringLiteral("&Griglia"), form);
     grid->setGeometry(0, 0, 400, 200);
     Panel panel(form, "panel", QRect(0, 0, 300, 150), QStringLiteral("&Prova"));
-    new CoveringPanels(grid);
-    form->findChild<CoveringPanels *>()->addPanel(panel.widget, panel.exit);
+    auto *panels = new CoveringPanels(grid);
+    panels->addPanel(panel.widget, panel.exit);
     window.resize(500, 350);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shownActive(&window));
 
     panel.widget->show();
     ASSERT_TRUE(panel.widget->isAncestorOf(QApplication::focusWidget()));
@@ -151,9 +155,7 @@ TEST(CoveringPanels, TheWindowsOwnControlsLeaveAPanelTheLettersItNeeds)
     EXPECT_NE(mnemonicOf(stampa->text()), u'S');
     EXPECT_FALSE(mnemonicOf(stampa->text()).isNull());
 
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(shownActive(&form));
     panel.widget->show();
     ASSERT_TRUE(panel.widget->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
