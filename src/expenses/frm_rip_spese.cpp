@@ -19,6 +19,7 @@
 #include "platform/ui/formbutton.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -326,6 +327,16 @@ bool frm_rip_spese::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frm_rip_spese::keyPressEvent(QKeyEvent *event)
+{
+    // A cell being edited takes Esc first, to give up what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command2->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace zav::expenses

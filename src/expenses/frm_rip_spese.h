@@ -23,8 +23,8 @@ namespace zav::expenses {
  * their six thousandths, and the merge of rows into one.
  *
  * The form loads for the project open at the time (its name and archive); opening another project
- * loads it afresh. Closing the project leaves it open on the rows it shows, but "Crea Tabella"
- * then refuses. A merge takes two steps through the main window's pop-up menu: "Seleziona" sums
+ * loads it afresh, closing the project closes it. Esc that no control takes closes it as "Esci" does.
+ * A merge takes two steps through the main window's pop-up menu: "Seleziona" sums
  * the selected rows into the shared merge sums, "Accorpa" adds them into the current row.
  */
 class frm_rip_spese : public QWidget, public ThousandthsCopies<frm_rip_spese>
@@ -80,6 +80,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     /** Reads the rows again and makes the row with this rowid current (the first when gone). */

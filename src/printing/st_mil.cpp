@@ -165,6 +165,11 @@ ST_MIL::ST_MIL(QWidget *parent)
     TDBGrid14->setColumns(units);
 
     buildLayout();
+    // Tab in reading order: the choices row by row, the boxes under them, the documents beside them;
+    // the user tables; the surface table; the bottom row from the left, "Esci" last.
+    platform::setTabChain({ Check1, Check5, Check2, Check6, Check3, Check7, Check4, Check9, Combo1, Combo2,
+        Command3, Command7, Command8, Command9, XPButton1, TDBGrid1, Command6, List1, Check8, Combo3, Check10,
+        TDBGrid14, Option1, Option2, Option3, Command1, Command4, Command2, Command5 });
     Label6->setBuddy(Combo1);
     Label7->setBuddy(Combo2);
     Label71->setBuddy(Combo3);

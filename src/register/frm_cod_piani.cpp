@@ -208,17 +208,15 @@ void frm_cod_piani::buildControls()
     // The buttons from left to right; Command1 keeps its index.
     // The form's access letters leave free those of the main window's menus (P, A, C, S, D, U, H),
     // which share the window with this form.
-    Command5 = new QPushButton(QStringLiteral("Modi&f./Duplica"), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5 = platform::formButton(QStringLiteral("Command5"), QStringLiteral("Modi&f./Duplica"), this);
     connect(Command5, &QPushButton::clicked, this, &frm_cod_piani::Command5_Click);
-    Command2 = new QPushButton(QStringLiteral("&Modifica dati"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = platform::formButton(QStringLiteral("Command2"), QStringLiteral("&Modifica dati"), this);
     connect(Command2, &QPushButton::clicked, this, &frm_cod_piani::Command2_Click);
     for (int index = 0; index < int(Command1.size()); ++index) {
         static const char *const captions[]
             = { "Esc&i", "Ins. Co&eff.", "&Ordina", "Elimina &riga", "&Gen. Posizioni" };
-        auto *button = new QPushButton(QString::fromLatin1(captions[index]), this);
-        button->setObjectName(QStringLiteral("Command1_%1").arg(index));
+        QPushButton *button = platform::formButton(
+            QStringLiteral("Command1_%1").arg(index), QString::fromLatin1(captions[index]), this);
         Command1[std::size_t(index)] = button;
         connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
     }
@@ -226,7 +224,6 @@ void frm_cod_piani::buildControls()
         = { Command5, Command1[2], Command1[4], Command1[1], Command2, Command1[3], Command1[0] };
     int left = 150;
     for (QWidget *button : buttons) {
-        platform::guardClicks(button);
         button->setGeometry(platform::Twips::toPixels(QRect(left, 6800, 1500, 450), this));
         left += 1650;
     }

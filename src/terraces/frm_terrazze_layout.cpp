@@ -125,7 +125,7 @@ struct ArrayButton
 constexpr ArrayButton ArrayButtons[] = {
     { "Crea-Selez. Tab.", "Crea o Seleziona la Tabella" },
     { "Copia dati Condomini", nullptr },
-    { "Cerca ", nullptr },
+    { "Ce&rca ", nullptr },
     { "Calcola Totali", "Calcola i totali del condomino corrente" },
     { "Calcola Millesimi", nullptr },
     { "Stampa", nullptr },
@@ -166,6 +166,17 @@ void layPrintFrame(frm_terrazze &f)
     grid->setColumnStretch(1, 1);
 }
 
+// The width of a grid's columns shown.
+int shownColumnsWidth(const DataGrid &grid)
+{
+    int width = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (!grid.isColumnHidden(c))
+            width += grid.columnWidth(c);
+    }
+    return width;
+}
+
 // The list-building frame: the project's units and the units listed, side by side, the buttons
 // between them.
 void layListBuilding(frm_terrazze &f)
@@ -188,8 +199,9 @@ void layListBuilding(frm_terrazze &f)
     grid->addLayout(middle, 2, 1);
     grid->addWidget(f.TDBGrid4, 2, 2);
     grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
+    // The two grids share the frame's room as their columns need it.
+    grid->setColumnStretch(0, shownColumnsWidth(*f.TDBGrid3));
+    grid->setColumnStretch(2, shownColumnsWidth(*f.TDBGrid4));
 }
 
 // The unit list: its building picker, the units, its buttons.
@@ -318,7 +330,10 @@ void frm_terrazze::buildControls()
     }
     // No table is current yet.
     enableTableButtons(false);
-    Command7 = platform::formButton(QStringLiteral("Command7"), QStringLiteral("Arr. Millesimi"), this);
+    // "Cerca" serves the room views, "Arr. Millesimi" the thousandths view: never shown together,
+    // they share their letter, the one letter of "Arr. Millesimi" that neither the command column
+    // nor the unit list beside it needs.
+    Command7 = platform::formButton(QStringLiteral("Command7"), QStringLiteral("A&rr. Millesimi"), this);
     Command7->hide();
 }
 
@@ -361,14 +376,15 @@ void frm_terrazze::buildLayout()
     layListBuilding(*this);
     layUnitList(*this);
 
-    // The frames open over the room grid; the unit list stands beside it.
-    auto *centre = new QGridLayout;
-    centre->addWidget(roomPage, 0, 0);
-    centre->addWidget(Frame2, 0, 0);
-    centre->addWidget(Frame1, 0, 0);
-    centre->addWidget(Frame3, 0, 1);
-    centre->setColumnStretch(0, 3);
-    centre->setColumnStretch(1, 2);
+    // The frames open over the room grid; the unit list stands beside it, and while it is closed
+    // the rooms and the frames take its room too.
+    auto *stack = new QGridLayout;
+    stack->addWidget(roomPage, 0, 0);
+    stack->addWidget(Frame2, 0, 0);
+    stack->addWidget(Frame1, 0, 0);
+    auto *centre = new QHBoxLayout;
+    centre->addLayout(stack, 3);
+    centre->addWidget(Frame3, 2);
 
     // The command column, a part of its own: the panels cover it too.
     auto *commandColumn = new QWidget;

@@ -80,7 +80,7 @@ frm_ins_coeff *loadedWorkspace()
 /** The button's caption, its initial marked as its mnemonic. */
 void withMnemonic(QPushButton *button, const QString &caption)
 {
-    button->setText(u'&' + caption);
+    button->setText(frm_elenco::lettered(caption));
 }
 
 /**

@@ -42,6 +42,8 @@ public:
     /** @brief The captions of `Command1` that the openers write. */
     static inline const QString FindCaption = QStringLiteral("Trova");
     static inline const QString CopyCaption = QStringLiteral("Copia");
+    /** @brief A caption of `Command1` as the button shows it: its initial marked as its letter. */
+    static QString lettered(const QString &caption) { return u'&' + caption; }
 
     explicit frm_elenco(QWidget *parent = nullptr);
     ~frm_elenco() override;

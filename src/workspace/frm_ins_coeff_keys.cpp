@@ -14,6 +14,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
 #include "platform/windowspaths.h"
+#include "workspace/frm_elenco.h"
 #include "workspace/mainwindowlink.h"
 #include "workspace/thousandthsviews.h"
 #include "workspace/unitviews.h"
@@ -197,7 +198,7 @@ void frm_ins_coeff::findUnit()
     if (!list)
         return;
     if (auto *button = list->findChild<QAbstractButton *>(QStringLiteral("Command1")))
-        button->setText(QStringLiteral("Trova"));
+        button->setText(frm_elenco::lettered(frm_elenco::FindCaption));
     FormRegistry::showModeless(QStringLiteral("frm_elenco"));
 }
 

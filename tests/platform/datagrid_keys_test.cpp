@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +87,38 @@ TEST_F(DataGridKeysTest, TheKeyPressHandlerHearsAndReplacesCharactersAndEnterCom
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_EQ(events, (QStringList { "key 13", "edit 1", "key 90 in 1", "key 27 in 1" }));
     EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("B,2")));
+}
+
+// Controls bound to the source show the current row's values as they are stored: a cell typed and
+// entered on that row, or a value the program sets on it; a value set on another row leaves them,
+// and so does one set while a bound box holds text of its own not yet stored.
+TEST_F(DataGridKeysTest, BoundControlsShowWhatIsStoredOnTheirRow)
+{
+    QLabel owner;
+    QLineEdit stair;
+    source.bind(&owner, QStringLiteral("PROPRIETARIO"));
+    source.bind(&stair, QStringLiteral("SCALA"));
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    ASSERT_EQ(source.currentRow(), 1);
+    ASSERT_EQ(stair.text(), QStringLiteral("A"));
+
+    QTest::keyClick(QApplication::focusWidget(), 'C');
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("C")));
+    EXPECT_EQ(stair.text(), QStringLiteral("C"));
+
+    source.setValue(1, source.fieldIndex(QStringLiteral("PROPRIETARIO")), QStringLiteral("Bianchi Anna"));
+    EXPECT_EQ(owner.text(), QStringLiteral("Bianchi Anna"));
+    source.setValue(2, source.fieldIndex(QStringLiteral("PROPRIETARIO")), QStringLiteral("Verdi Luca"));
+    EXPECT_EQ(owner.text(), QStringLiteral("Bianchi Anna"));
+
+    stair.setText(QStringLiteral("D"));
+    source.setValue(1, source.fieldIndex(QStringLiteral("PROPRIETARIO")), QStringLiteral("Bianchi"));
+    EXPECT_EQ(stair.text(), QStringLiteral("D"));
+    EXPECT_EQ(owner.text(), QStringLiteral("Bianchi Anna"));
 }
 
 // Pasted text is read as typed text: the handler hears each character and may replace it, the line

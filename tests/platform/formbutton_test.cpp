@@ -1,5 +1,6 @@
 // The form buttons' click guard driven by mouse and key events: a double click clicks once, a
-// click while the command of another runs clicks nothing, separate clicks each click.
+// click while the command of another runs clicks nothing, separate clicks each click; Space and Enter
+// press the button that has the focus.
 
 #include "platform/ui/formbutton.h"
 
@@ -65,6 +66,10 @@ TEST(FormButton, OneUserActionRunsOneCommand)
             },
             2 },
         { "the space bar", [](QPushButton *b) { QTest::keyClick(b, Qt::Key_Space); }, 1 },
+        { "Enter", [](QPushButton *b) { QTest::keyClick(b, Qt::Key_Return); }, 1 },
+        { "the keypad's Enter", [](QPushButton *b) { QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier); },
+            1 },
+        { "Ctrl+Enter", [](QPushButton *b) { QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier); }, 0 },
     };
     for (const auto &c : cases) {
         GuardedButton guarded;
@@ -86,6 +91,7 @@ TEST(FormButton, NoClickWhileItsCommandRuns)
         again = false;
         QTest::mouseClick(guarded.button, Qt::LeftButton);
         QTest::keyClick(guarded.button, Qt::Key_Space);
+        QTest::keyClick(guarded.button, Qt::Key_Return);
     };
     QTest::mouseClick(guarded.button, Qt::LeftButton);
     EXPECT_EQ(guarded.runs, 1);

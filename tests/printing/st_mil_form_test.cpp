@@ -107,6 +107,27 @@ TEST_F(PrintForm, TabReachesEveryControlAndNoTwoShareALetter)
     EXPECT_TRUE(test::mnemonicsUnique(f, true));
 }
 
+// Tab goes in reading order: the print choices row by row, the building and stair boxes, the
+// documents beside them; the user tables; the surface table's box, building and units; then the
+// destination and the buttons of the bottom row from the left, "Esci" last, and round again.
+TEST_F(PrintForm, TabFollowsTheReadingOrderEsciLast)
+{
+    ST_MIL *f = form();
+    f->resize(900, 700);
+    f->show();
+    f->Check1->setFocus();
+    const test::TabWalk walk = test::walkTabChain(f);
+    QStringList order;
+    for (const QPointer<QWidget> &control : walk.reached)
+        order << test::controlName(control);
+    EXPECT_EQ(order,
+        (QStringList { "Check1", "Check5", "Check2", "Check6", "Check3", "Check7", "Check4", "Check9",
+            "Combo1", "Combo2", "Command3", "Command7", "Command8", "Command9", "XPButton1", "TDBGrid1",
+            "Command6", "List1", "Check8", "Combo3", "TDBGrid14", "Option1", "Command1", "Command4",
+            "Command2", "Command5" }));
+    EXPECT_TRUE(walk.cameBack);
+}
+
 TEST_F(PrintForm, WithoutAHeaderRecordNothingIsFilledOrBound)
 {
     db().clear(QStringLiteral("ANA_CONDO"));

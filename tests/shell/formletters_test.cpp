@@ -1,9 +1,5 @@
-#include "platform/ui/coveringpanels.h"
-#include "platform/ui/formregistry.h"
+#include "everyform.h"
 #include "platform/ui/keyboard.h"
-#include "shell/startup.h"
-#include "support/scripteddialogs.h"
-#include "workspace/workspacefixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -126,19 +122,8 @@ QStringList withoutLetter(QWidget *form, const QStringList &required, bool field
     return missing;
 }
 
-class FormLetters : public WorkspaceTest
+class FormLetters : public EveryFormTest
 {
-protected:
-    void SetUp() override
-    {
-        WorkspaceTest::SetUp();
-        shell::registerForms();
-        project.header(true, false, false, 1);
-        platform::Database::open(project.path())
-            .insert(QStringLiteral("COMPOS_PAL"),
-                { { QStringLiteral("NUM_PAL"), 1 }, { QStringLiteral("NUM_SCALE"), 1 },
-                    { QStringLiteral("ASCENSORE"), false } });
-    }
 };
 
 // Every form the program knows, as it opens and with each of its panels shown: no letter answers two
@@ -146,57 +131,19 @@ protected:
 // and no field that no letter reaches.
 TEST_F(FormLetters, NoLetterTwiceAmongTheControlsShownTogether)
 {
-    // Boxes a form shows as it opens are answered at once.
-    boxes.onMessage = [](const QString &) {};
-    QStringList walked;
-    for (const QString &name : FormRegistry::names()) {
-        if (name == QStringLiteral("frm_init") || name == QStringLiteral("frm_password"))
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        QWidget *form = nullptr;
-        {
-            // A form shown modal at its load is looked at as it stands, then left.
-            platform::ModalDriverScope driver([](QWidget *) {});
-            form = FormRegistry::form(name);
-        }
-        if (!form)
-            continue;
-        form->show();
-        QCoreApplication::processEvents();
-        if (!form->isVisible()) {
-            FormRegistry::unload(name);
-            processDeletes();
-            continue;
-        }
-        walked << form->windowTitle();
+    const QStringList walked = forEachForm([](QWidget *form, QWidget *panel) {
+        const std::string where
+            = form->windowTitle().toStdString() + (panel ? " with " + panel->objectName().toStdString() : "");
         const auto lettering = std::find_if(LetteredForms.cbegin(), LetteredForms.cend(),
             [form](const auto &entry) { return plainCaption(form->windowTitle()).startsWith(entry.first); });
         const bool lettered = lettering != LetteredForms.cend();
         const QStringList required = lettered ? lettering->second : QStringList();
         const bool fields = lettered && FieldsByLetter.contains(lettering->first);
-        EXPECT_EQ(sharedLetters(form), QStringList()) << form->windowTitle().toStdString();
+        EXPECT_EQ(sharedLetters(form), QStringList()) << where;
         if (lettered) {
-            EXPECT_EQ(withoutLetter(form, required, fields), QStringList())
-                << form->windowTitle().toStdString();
+            EXPECT_EQ(withoutLetter(form, required, fields), QStringList()) << where;
         }
-        for (const platform::CoveringPanels *covering : form->findChildren<platform::CoveringPanels *>()) {
-            for (QWidget *panel : covering->panels()) {
-                const bool wasHidden = panel->isHidden();
-                panel->show();
-                QCoreApplication::processEvents();
-                EXPECT_EQ(sharedLetters(form), QStringList())
-                    << form->windowTitle().toStdString() << " with " << panel->objectName().toStdString();
-                if (lettered) {
-                    EXPECT_EQ(withoutLetter(form, required, fields), QStringList())
-                        << form->windowTitle().toStdString() << " with " << panel->objectName().toStdString();
-                }
-                if (wasHidden)
-                    panel->hide();
-            }
-        }
-        FormRegistry::unload(name);
-        processDeletes();
-    }
+    });
     EXPECT_GT(walked.size(), 10);
 }
 

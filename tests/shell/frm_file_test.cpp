@@ -268,6 +268,34 @@ TEST_F(FrmFile, FileListShowsArchivesWhateverTheCaseOfTheirExtension)
     EXPECT_EQ(form->File1->FileName(), QStringLiteral("SPESE.TSP"));
 }
 
+// --- Keys ----------------------------------------------------------------------------------
+
+// From the keyboard alone: Alt+N shows the name box, whose caption's letter leads back to it; Tab
+// goes on to "Esci", and Enter presses it, as Space does.
+TEST_F(FrmFile, TheNameBoxHasALetterAndEnterPressesEsci)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *name = control<QLineEdit>("Text1");
+    auto *esci = control<QPushButton>("Command1_3");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    // A letter clicks its button as a mouse would, a moment later.
+    ASSERT_TRUE(QTest::qWaitFor([name] { return name->isVisible(); }));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), QStringLiteral("Nome nuovo &progetto:"));
+    esci->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    for (int key = 0; key < 20 && QApplication::focusWidget() != esci; ++key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), esci);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 // --- Crea ----------------------------------------------------------------------------------
 
 TEST_F(FrmFile, CreaMakesTheThreeFilesAndOpensTheProject)

@@ -878,6 +878,57 @@ TEST_F(SummaryWiringTest, TheGridsRightButtonPopsTheMenuUpAndItsItemsMerge)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Esc closes the summary table as its "Esci" does, from its grid and from a button; in a cell being
+// typed it first gives up the text. "Progetto > Chiudi", chosen by its letters, closes it with the
+// project.
+TEST_F(SummaryWiringTest, EscAndClosingTheProjectCloseTheTable)
+{
+    shell::frm_init *window = openWithRows();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto open = [window] {
+        window->Bar_main1()->clickTool(QStringLiteral("tab_riepilogativa"));
+        QCoreApplication::processEvents();
+        return FormRegistry::loaded<expenses::frm_rip_spese>(expenses::SummaryFormName);
+    };
+    const auto loaded = [this] {
+        processDeletes();
+        return FormRegistry::isLoaded(expenses::SummaryFormName);
+    };
+
+    expenses::frm_rip_spese *form = open();
+    ASSERT_NE(form, nullptr);
+    form->TDBGrid1->setFocus();
+    form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(0, 0));
+    QTest::keyClick(form->TDBGrid1, Qt::Key_X);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(form->Data1->value(0, QStringLiteral("nome_condomino")), QVariant(QStringLiteral("Rossi")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(loaded());
+
+    form = open();
+    ASSERT_NE(form, nullptr);
+    form->Command5->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(loaded());
+
+    form = open();
+    ASSERT_NE(form, nullptr);
+    form->TDBGrid1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QMenu *progetto = window->Bar_main1()->menu(QStringLiteral("Mnu_progetto"));
+    ASSERT_NE(progetto, nullptr);
+    ASSERT_TRUE(progetto->isVisible());
+    QTest::keyClick(progetto, Qt::Key_C); // "Chiudi"
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine::VAR_GBL.progetto_corrente.has_value());
+    EXPECT_FALSE(loaded());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 // The summary table with its pop-up menu, as a PNG in the folder named by ZAV_SCREENSHOT_DIR.
 TEST_F(SummaryWiringTest, Screenshot)
 {

@@ -428,6 +428,47 @@ TEST_F(TerraceForm, TheKeyboardWorksTheFormAndItsPanels)
     EXPECT_FALSE(FormRegistry::isLoaded(zav::terraces::TerraceFormName));
 }
 
+// The list-building panel's two grids use the room beside them: with the unit list closed the panel
+// reaches the command column, and its grids share it; with the list open they share the row with it.
+TEST_F(TerraceForm, TheListBuildingGridsUseTheRoom)
+{
+    frm_terrazze *form = openOnThreeUnits();
+    form->resize(1000, 660);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(form->Frame3->isVisible());
+    const auto inForm = [form](const QWidget *w) { return QRect(w->mapTo(form, QPoint()), w->size()); };
+    // The right edge of the form's column beside the commands: the table's name reaches it.
+    const int columnRight = inForm(form->Label2).right();
+
+    // Esc closes the unit list; Enter on "Elenco Condomini" opens the panel.
+    form->Command1[9]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(form->Frame3->isHidden());
+    form->Command1[9]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(form->Frame2->isVisible());
+    QCoreApplication::processEvents();
+    const QRect panel = inForm(form->Frame2);
+    EXPECT_GE(panel.right(), columnRight - 2) << panel.right() << " of " << columnRight;
+    const int units = form->TDBGrid3->width();
+    const int listed = form->TDBGrid4->width();
+    EXPECT_GE(units + listed, panel.width() * 3 / 4) << units << " + " << listed << " of " << panel.width();
+    EXPECT_GE(listed, units);
+    form->Command3->click();
+
+    // With the unit list open beside, the panel and the list share the row to its right edge.
+    form->Form_Activate();
+    ASSERT_TRUE(form->Frame3->isVisible());
+    form->Command1[9]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(form->Frame2->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_LT(inForm(form->Frame2).right(), inForm(form->Frame3).left());
+    EXPECT_GE(inForm(form->Frame3).right(), columnRight - 2);
+}
+
 // The list-building panel open, its units chosen: each control shown has a letter no other shown
 // has, and neither the letter of the panel's "Esci" nor Alt+S closes the form: the panel closes,
 // or a control of the form answers, and nothing is lost.

@@ -2,10 +2,13 @@
 // value is worked out by hand.
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/keyboard.h"
+#include "support/keyboard.h"
 #include "terraces/terracethousandths.h"
 #include "terracesfixture.h"
 #include "workspace/totaltext.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -565,6 +568,39 @@ TEST_F(TerraceThousandths, ArrMillesimiRestartsAtTheFirstRowShownAndEndsAt1000)
             EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.messages().join(u'|').toStdString();
         }
     }
+}
+
+// In the thousandths view, reached from the tab bar by the arrows, "Arr. Millesimi" has a letter no
+// other control shown has (the command column's and the unit list's beside it), and the letter
+// presses it.
+TEST_F(TerraceThousandths, ArrMillesimiAnswersItsLetter)
+{
+    insert(terraces, QStringLiteral("MILLESIMI"),
+        { { "NOME_CONDOMINO", "x" }, { "PALAZ", 1 }, { "MILLESIMI", 999.0 }, { "CODICE", "T1" },
+            { "INTERNO", 1 } });
+    frm_terrazze *form = openForm();
+    // The table chosen, as the tables dialog leaves it: the unit list beside the rooms.
+    form->selectTable(QStringLiteral("T1"), QStringLiteral("Terrazzi"));
+    form->Form_Activate();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->TabStrip1->setCurrentIndex(0);
+    form->TabStrip1->setFocus();
+    for (int view = 0; view < 3; ++view)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(form->TabStrip1->currentIndex(), 3);
+    ASSERT_TRUE(form->Command7->isVisible());
+    EXPECT_TRUE(form->Frame3->isVisible()); // the table's unit list beside
+    const QChar letter = zav::platform::mnemonicOf(form->Command7->text());
+    ASSERT_FALSE(letter.isNull()) << form->Command7->text().toStdString();
+    EXPECT_EQ(zav::platform::plainCaption(form->Command7->text()), QStringLiteral("Arr. Millesimi"));
+    EXPECT_TRUE(zav::test::mnemonicsUnique(form));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(letter.unicode()), Qt::AltModifier);
+    // A letter clicks its button as a mouse would, a moment later: 999 brought to 1000.
+    EXPECT_TRUE(QTest::qWaitFor([form] { return form->Label20->text() == QStringLiteral("1000"); }));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.messages().join(u'|').toStdString();
 }
 
 TEST_F(TerraceThousandths, ArrMillesimiThatCannotReach1000SaysSoAndEnds)

@@ -9,6 +9,7 @@
 #include "workspace/unitroomcopy.h"
 #include "workspacefixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -598,7 +599,8 @@ TEST_F(UnitListTest, BandCommandsWriteTheModeAndTheFindStoresTheTotalsOnAUnitVie
     }
 }
 
-// F3 shows the list modeless in find mode; shown again while open it keeps the user's building.
+// F3 shows the list modeless in find mode, "Trova" with its letter however the list was left; shown
+// again while open it keeps the user's building; the letter finds the unit chosen.
 TEST_F(UnitListTest, F3ShowsTheListModelessAndKeepsItsBuildingWhenShownAgain)
 {
     frm_ins_coeff *workspace = openDamico();
@@ -610,16 +612,24 @@ TEST_F(UnitListTest, F3ShowsTheListModelessAndKeepsItsBuildingWhenShownAgain)
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(list->isModal());
     EXPECT_EQ(modal, 0);
-    EXPECT_EQ(list->Command1->text(), QStringLiteral("Trova"));
+    EXPECT_EQ(list->Command1->text(), QStringLiteral("&Trova"));
 
     list->Combo1->setCurrentIndex(list->Combo1->findText(QStringLiteral("1")));
     list->Combo1_Click();
     list->Command1->setText(QStringLiteral("Copia"));
     workspace->Form_KeyDown(Qt::Key_F3);
     EXPECT_EQ(FormRegistry::loaded<frm_elenco>(QString::fromLatin1(frm_elenco::FormName)), list);
-    EXPECT_EQ(list->Command1->text(), QStringLiteral("Trova"));
+    EXPECT_EQ(list->Command1->text(), QStringLiteral("&Trova"));
     EXPECT_EQ(list->Combo1->currentText(), QStringLiteral("1"));
     EXPECT_EQ(owners(list), QStringList { "Rossi" });
+
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    list->TDBGrid1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    // A letter clicks its button as a mouse would, a moment later.
+    EXPECT_TRUE(
+        QTest::qWaitFor([workspace] { return workspace->Label8->text() == QStringLiteral("Rossi"); }));
 }
 
 } // namespace

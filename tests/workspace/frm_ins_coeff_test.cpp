@@ -374,7 +374,7 @@ TEST_F(FormTest, F3StoresTheTotalsThenShowsTheUnitListToFind)
     QWidget *list = FormRegistry::loaded(QStringLiteral("frm_elenco"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("Trova"));
+    EXPECT_EQ(list->findChild<QPushButton *>(QStringLiteral("Command1"))->text(), QStringLiteral("&Trova"));
     FormRegistry::unload(QStringLiteral("frm_elenco"));
     FormRegistry::setFactory(QStringLiteral("frm_elenco"), {});
 }
@@ -603,20 +603,28 @@ TEST_F(FormTest, ResizeRulesAtTwoWindowSizes)
     EXPECT_EQ(form->totalsTopTwips(), before.height() + 1500);
 }
 
-// The note under the coefficient view's grid is drawn whole: at the size the workspace opens with
-// (maximised in the main window), at its designed size and in a small window, where it wraps and
-// the totals make room for it. It overlaps neither the grid nor the totals.
+// The note under the coefficient view's grid (Ctrl+PgDown from the first view) is drawn whole: at the
+// size the workspace opens with (maximised in the main window), at its designed size and in small
+// windows, where it wraps and the totals move up to make room for it, the narrower the higher. It
+// overlaps neither the grid nor the totals.
 TEST_F(FormTest, TheNoteUnderTheCoefficientGridIsDrawnWhole)
 {
     frm_ins_coeff *form = openFirst();
     ASSERT_NE(form, nullptr);
-    form->TabStrip1->setCurrentIndex(1);
+    ASSERT_EQ(form->TabStrip1->currentIndex(), 0);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->TDBGrid1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->TabStrip1->currentIndex(), 1);
     QMdiSubWindow *child = main->area()->subWindowList().at(0);
     const struct
     {
         const char *name;
         QSize twips; // empty: as opened
-    } sizes[] = { { "as opened", {} }, { "designed", { 12000, 9000 } }, { "small", { 7000, 5000 } } };
+    } sizes[] = { { "as opened", {} }, { "designed", { 12000, 9000 } }, { "small", { 7000, 5000 } },
+        { "narrow", { 4000, 6000 } }, { "narrow and short", { 3500, 4000 } } };
     for (const auto &size : sizes) {
         SCOPED_TRACE(size.name);
         if (!size.twips.isEmpty()) {

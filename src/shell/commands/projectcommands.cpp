@@ -3,6 +3,7 @@
 #include "engine/archive.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
+#include "expenses/expensesforms.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/steps.h"
@@ -26,8 +27,9 @@ using platform::tryStep;
 namespace {
 
 /** The forms that belong to the open project, in the order closing the project unloads them. */
-const QString *const projectForms[] = { &FormName::frm_cod_piani, &FormName::frm_comp_pal,
-    &FormName::frm_datiprg, &FormName::frm_file, &FormName::frm_ins_coeff, &FormName::frm_opt };
+const QString *const projectForms[]
+    = { &FormName::frm_cod_piani, &FormName::frm_comp_pal, &FormName::frm_datiprg, &FormName::frm_file,
+          &FormName::frm_ins_coeff, &FormName::frm_opt, &expenses::SummaryFormName };
 
 /** What the checks read of the open project's header: whether the record exists, and its field 5
  * (the number of buildings, empty until the buildings are composed). */

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "platform/ui/formbutton.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -49,8 +50,8 @@ frm_dati_utente::frm_dati_utente(QWidget *parent)
     , Text4(new QLineEdit(this))
     , Text5(new QLineEdit(this))
     , Text6(new QLineEdit(this))
-    , elimina(new QPushButton(QStringLiteral("ELIMINA DATI"), this))
-    , Command1(new QPushButton(QStringLiteral("ESCI"), this))
+    , elimina(platform::formButton(QStringLiteral("elimina"), QStringLiteral("ELIMINA DATI"), this))
+    , Command1(platform::formButton(QStringLiteral("Command1"), QStringLiteral("ESCI"), this))
 {
     setObjectName(QStringLiteral("frm_dati_utente"));
     setWindowTitle(QStringLiteral("Dati Utente"));
@@ -73,11 +74,6 @@ frm_dati_utente::frm_dati_utente(QWidget *parent)
         all[i]->setFixedWidth(frame + BoxCharacters[i] * metrics.averageCharWidth());
         form->addRow(captions[i], all[i]);
     }
-    elimina->setObjectName(QStringLiteral("elimina"));
-    Command1->setObjectName(QStringLiteral("Command1"));
-    // Enter in a box must not close the window through a default button.
-    elimina->setAutoDefault(false);
-    Command1->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(elimina);
     buttons->addStretch();

@@ -4,6 +4,7 @@
 #include "engine/var_gbl.h"
 #include "platform/programfolder.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/formbutton.h"
 #include "shell/project/archiveoperations.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/windowmemory.h"
@@ -60,12 +61,14 @@ frm_file::frm_file(QWidget *parent)
     File1->setGeometry(216, 8, 200, 208);
     File1->setPattern(QStringLiteral("*.cdb"));
 
-    Label1 = new QLabel(QStringLiteral("Nome nuovo progetto:"), this);
+    // The caption's letter takes the keys to the name box.
+    Label1 = new QLabel(QStringLiteral("Nome nuovo &progetto:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 226, 140, 20);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(150, 224, 184, 22);
+    Label1->setBuddy(Text1);
     // "Crea" is the program's own button, with the properties it is placed with.
     Command2 = new controls::XPButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -82,21 +85,18 @@ frm_file::frm_file(QWidget *parent)
     Command2->setGeometry(342, 224, 67, 21);
 
     for (int i = 0; i < Command1Captions.size(); ++i) {
-        auto *button = new QPushButton(Command1Captions.at(i), this);
-        button->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        QPushButton *button
+            = platform::formButton(QStringLiteral("Command1_%1").arg(i), Command1Captions.at(i), this);
         button->setGeometry(424, 8 + i * 28, 90, 24);
-        button->setAutoDefault(false);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1 << button;
     }
     Command1.at(ConvDatiIndex)->setToolTip(QStringLiteral("Leggi note sottostanti"));
 
-    Command3 = new QPushButton(QStringLiteral("A&ggiorna"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3 = platform::formButton(QStringLiteral("Command3"), QStringLiteral("A&ggiorna"), this);
     Command3->setToolTip(QStringLiteral("Aggiorna i vecchi archivi di Zav  alla versione ultima"));
     Command3->setGeometry(424, 8 + 7 * 28, 90, 24);
-    Command3->setAutoDefault(false);
     Command3->installEventFilter(this);
 
     Label3 = new QLabel(QStringLiteral("Conversione Dati"), this);
