@@ -15,6 +15,7 @@
 #include "shell/project/backup.h"
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectlock.h"
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -2016,6 +2018,21 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     EXPECT_EQ(dialogs.shown().at(0).text, openElsewhere(archive, "L'archivio non viene convertito."));
     EXPECT_EQ(firstCoefficient(), coefficient);
 
+    // Apri under the point opens it beside the other instance, as it is: the conversion it offers
+    // for a project written with the comma is not offered under that instance.
+    dialogs.clear();
+    {
+        const vb::DecimalSeparatorScope point(u'.');
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        dialogs.answer(MsgResult::Yes); // would convert, if asked
+        form->Command1_Click(0);
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
+    EXPECT_EQ(firstCoefficient(), coefficient);
+    zav::shell::projectlock::release();
+    VAR_GBL.reset();
+
     // The other instance killed: the project is its no longer, and Elimina deletes it whole.
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
@@ -2027,6 +2044,124 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_EQ(QDir(archivi()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// --- A project another instance has claimed ---------------------------------------------------
+
+namespace {
+const char *ClaimedArchive = "ZAV_CLAIMED_ARCHIVE";
+const char *ClaimCommand = "ZAV_CLAIM_COMMAND";
+
+/** Says "pronto" to the parent and waits to be killed. */
+[[noreturn]] void readyAndWait()
+{
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
+}
+} // namespace
+
+// The child of the test below: another instance of the program in the middle of a command that
+// claims the project named by the parent, until it is killed: "Elimina" and "Nuovo" waiting on
+// their question, "Conversione Dati" halfway through the tables.
+TEST(ProjectClaimerChild, RunsACommandOnTheProjectNamedByTheParent)
+{
+    if (qEnvironmentVariableIsEmpty(ClaimedArchive))
+        GTEST_SKIP() << "run by FrmFile.ApriRefusesAProjectAnotherWindowConvertsDeletesOrReplaces";
+    vb::DecimalSeparatorScope comma { u',' };
+    zav::test::TempProgramFolder program;
+    ScriptedDialogs dialogs;
+    const QFileInfo archive(qEnvironmentVariable(ClaimedArchive));
+    const QString command = qEnvironmentVariable(ClaimCommand);
+    if (command == u"elimina") {
+        dialogs.onMessage = [](const QString &text) {
+            if (text.startsWith(QStringLiteral("Sei sicuro di voler eliminare il progetto")))
+                readyAndWait();
+        };
+        zav::shell::archiveoperations::deleteProject(archive.path(), archive.fileName());
+    } else if (command == u"nuovo") {
+        dialogs.answer(MsgResult::No); // the folder shown, the archive's
+        dialogs.onMessage = [](const QString &text) {
+            if (text == QStringLiteral("Il file è già esistente. Si vuole eliminarlo ?"))
+                readyAndWait();
+        };
+        zav::shell::archiveoperations::createProject(archive.path(), QStringLiteral("viale"));
+    } else {
+        zav::shell::frm_virgola conversion;
+        conversion.Dir1->setPath(archive.path());
+        const QList<QListWidgetItem *> found
+            = conversion.File1->findItems(archive.fileName(), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        conversion.File1->setCurrentItem(found.first());
+        conversion.Command2_Click();
+        conversion.Option1->setChecked(true); // "Da Virgola a Punto"
+        QObject::connect(conversion.ProgressBar1, &QProgressBar::valueChanged, &conversion, [](int value) {
+            if (value == 3)
+                readyAndWait();
+        });
+        conversion.Command1_Click();
+    }
+    ADD_FAILURE() << "the command ended without claiming the project";
+}
+
+// While another instance converts, deletes or replaces a project (or asks whether to), Apri refuses
+// it, saying what that window is doing, and writes nothing; once that instance is gone, Apri opens it.
+TEST_F(FrmFile, ApriRefusesAProjectAnotherWindowConvertsDeletesOrReplaces)
+{
+    const struct
+    {
+        const char *command;
+        const char *doing;
+    } cases[] = {
+        { "conversione", "ne sta convertendo i numeri (\"Conversione Dati\")" },
+        { "elimina", "lo sta eliminando (\"Elimina\")" },
+        { "nuovo", "lo sta sostituendo con un nuovo progetto (\"Nuovo\")" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QDir(archivi()).removeRecursively();
+        QDir().mkpath(archivi());
+        QFile::remove(program.file(QStringLiteral("zav.cfg")));
+        const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+        QProcess claimer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(ClaimedArchive), archive);
+        environment.insert(QLatin1String(ClaimCommand), QLatin1String(c.command));
+        claimer.setProcessEnvironment(environment);
+        claimer.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral(
+                "--gtest_filter=ProjectClaimerChild.RunsACommandOnTheProjectNamedByTheParent") });
+        QByteArray out;
+        while (!out.contains("pronto") && claimer.waitForReadyRead(20000))
+            out += claimer.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
+
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(0);
+        EXPECT_EQ(dialogs.messages(),
+            QStringList { QStringLiteral("Il progetto \"%1\" è occupato: un'altra finestra di Zav %2. Il "
+                                         "progetto non è stato aperto. Riprovare quando quella finestra "
+                                         "avrà finito.")
+                              .arg(archive, QString::fromUtf8(c.doing)) });
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(archivi() + QStringLiteral("/VIALE.TER")));
+        EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("zav.cfg"))));
+
+        claimer.kill();
+        ASSERT_TRUE(claimer.waitForFinished(10000));
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(0);
+        EXPECT_EQ(dialogs.messages(), QStringList());
+        EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
+        EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+        zav::shell::projectlock::release();
+        VAR_GBL.reset();
+        form->show();
+    }
 }
 
 // What stands in the place of a project's lock and cannot serve as one is told as what it is, and is

@@ -8,7 +8,6 @@
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/failuretexts.h"
-#include "platform/processlock.h"
 #include "platform/programfolder.h"
 #include "platform/steps.h"
 #include "platform/workfolder.h"
@@ -158,11 +157,11 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         }
     }
     // A project of that name open in another instance is not replaced; held until this one opens.
-    std::vector<std::unique_ptr<platform::ProcessLock>> claims;
+    std::vector<projectlock::Claim> claims;
     for (const QString &path : existing) {
         if (QFileInfo(path).fileName().compare(QFileInfo(made.archive).fileName(), Qt::CaseInsensitive)
             == 0) {
-            claims.push_back(projectlock::claim(path));
+            claims.push_back(projectlock::claim(path, projectlock::Purpose::Replacing));
             if (!claims.back()) {
                 reportOpenElsewhere(path, QStringLiteral("Non viene sostituito dal nuovo progetto."));
                 return std::nullopt;
@@ -248,6 +247,14 @@ bool openProject(const QString &folder, const QString &fileName)
         return false;
     }
 
+    // Taken before anything is written: a project that another window converts, deletes or replaces
+    // is not opened, and none of those starts while it opens.
+    const projectlock::Opening opening(archive);
+    if (const std::optional<projectlock::Purpose> purpose = opening.claimedElsewhere()) {
+        reportClaimedElsewhere(archive, *purpose, notOpened);
+        return false;
+    }
+
     // Checked against the current format before anything is written, so that an archive refused is
     // left as it was; then brought up to it, wholly or not at all.
     const auto refuse
@@ -293,7 +300,7 @@ bool openProject(const QString &folder, const QString &fileName)
     const QString report = projectfiles::companionPath(folder, fileName, ProjectFile::Report);
 
     // Its numbers are not rewritten under another instance that has it open.
-    if (const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive))
+    if (const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Converting))
         offerConversion(archive);
     if (!projectfiles::rememberFolder(folder))
         qWarning("The project folder could not be remembered in zav.cfg");
@@ -317,7 +324,7 @@ bool deleteProject(const QString &folder, const QString &fileName)
         return false;
     }
     // Nor a project open in another instance; held while its files go.
-    const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive);
+    const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Deleting);
     if (!claimed) {
         reportOpenElsewhere(archive, QStringLiteral("Non viene eliminato."));
         return false;
