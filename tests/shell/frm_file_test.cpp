@@ -19,6 +19,7 @@
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
+#include "support/readonlymount.h"
 #include "support/scripteddialogs.h"
 #include "tables/fulldisk.h"
 
@@ -2229,6 +2230,47 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
             "ripetere l'operazione.")
                           .arg(longArchive) });
     EXPECT_TRUE(QFileInfo::exists(longArchive));
+}
+
+// What keeps Elimina from reserving the project is said as what it is: a folder that cannot be
+// written, or a lock file that cannot be; never that another window has it open.
+TEST_F(FrmFile, EliminaWhereItsLockCannotBeWrittenSaysWhatCannotBe)
+{
+    const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    const QString folder = QDir(archivi()).absolutePath();
+    const QString lock = folder + QStringLiteral("/.VIALE.CDB.zav-aperto");
+    const auto eliminaSays = [&] {
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes); // would delete, if asked
+        dialogs.answer(MsgResult::No);
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(2);
+        return dialogs.messages();
+    };
+    {
+        const zav::test::ReadOnlyMount readOnly(folder);
+        if (!readOnly.holds())
+            GTEST_SKIP() << "the folder cannot be made read-only here: " << readOnly.why().toStdString();
+        EXPECT_EQ(eliminaSays(),
+            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è "
+                                         "scrivibile. Il progetto non è stato eliminato.")
+                              .arg(folder) });
+    }
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+
+    writeFile(lock, QByteArray());
+    {
+        const zav::test::ReadOnlyMount readOnly(lock);
+        if (!readOnly.holds())
+            GTEST_SKIP() << "the lock cannot be made read-only here: " << readOnly.why().toStdString();
+        EXPECT_EQ(eliminaSays(),
+            QStringList { QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di "
+                                         "Zav: il file di blocco \"%2\" non è scrivibile. Non viene "
+                                         "eliminato. Eliminare o spostare \"%2\" e ripetere "
+                                         "l'operazione.")
+                              .arg(archive, lock) });
+    }
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
 }
 
 // --- The other buttons -----------------------------------------------------------------------

@@ -323,6 +323,11 @@ bool deleteProject(const QString &folder, const QString &fileName)
             MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
         return false;
     }
+    // Nothing can go from a folder that cannot be written.
+    if (!projectfiles::isWritableFolder(folder)) {
+        reportNotWritable(folder, QStringLiteral("Il progetto non è stato eliminato."));
+        return false;
+    }
     // Nor a project open in another instance; held while its files go.
     const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Deleting);
     if (!claimed) {

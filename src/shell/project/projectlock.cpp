@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace zav::shell::projectlock {
@@ -85,8 +88,22 @@ std::optional<LockProblem> lockProblem(const QString &archive)
         return LockProblem { what, true };
     }
     struct stat entry = {};
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
         return std::nullopt;
+    if (S_ISREG(entry.st_mode)) {
+        // A lock file that cannot be opened for writing (read-only, or another user's) cannot be held.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            return std::nullopt;
+        return LockProblem {
+            QStringLiteral("il file di blocco \"%1\" non è scrivibile").arg(QDir::toNativeSeparators(path)),
+            false,
+        };
+    }
     const QString kind = S_ISLNK(entry.st_mode) ? QStringLiteral("un collegamento")
         : S_ISDIR(entry.st_mode)                ? QStringLiteral("una cartella")
                                                 : QStringLiteral("un file speciale");
