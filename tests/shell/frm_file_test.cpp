@@ -551,6 +551,62 @@ TEST_F(FrmFile, CreaAsksBeforeReplacingFilesOfTheTargetFolderWhateverTheirCase)
     EXPECT_EQ(condominiumOf(elsewhere.path() + QStringLiteral("/BORGO.CDB")), QStringLiteral("Borgo"));
 }
 
+// "CAFFÈ" typed with its È composed (one character) or decomposed (E and the grave accent) looks the
+// same in the list: a project's name is kept composed, and either spelling finds the project of the
+// other, in Crea and in Duplica, also one a decomposed name was given before.
+TEST_F(FrmFile, ANameIsKeptComposedSoThatNoTwoProjectsLookAlike)
+{
+    const QString composed = QStringLiteral("CAFF\u00C8");
+    const QString decomposed = QStringLiteral("CAFFE\u0300");
+    ASSERT_NE(composed, decomposed);
+    const auto crea = [&](const QString &name, MsgResult replace) {
+        dialogs.clear();
+        VAR_GBL.reset();
+        form->Form_Activate();
+        form->Command1_Click(1);
+        control<QLineEdit>("Text1")->setText(name);
+        dialogs.answer(MsgResult::Yes); // the default folder
+        dialogs.answer(replace);
+        form->Command2_Click();
+    };
+    const QStringList made { composed + QStringLiteral(".CDB"), composed + QStringLiteral(".RTF"),
+        composed + QStringLiteral(".TER") };
+
+    // A project named decomposed before: Crea of the composed name asks before replacing it, and
+    // the project made afresh is named composed.
+    projectIn(archivi(), decomposed + QStringLiteral(".CDB"), QStringLiteral("Vecchio"));
+    crea(composed, MsgResult::No);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList(
+            { "Vuoi utilizzare la cartella di default?", "Il file è già esistente. Si vuole eliminarlo ?" }));
+    EXPECT_EQ(filesIn(archivi()), QStringList { decomposed + QStringLiteral(".CDB") });
+    crea(composed, MsgResult::Yes);
+    EXPECT_EQ(filesIn(archivi()), made);
+    EXPECT_EQ(VAR_GBL.progetto_corrente, archivi() + u'/' + made.first());
+    EXPECT_EQ(VAR_GBL.nome_progetto, composed);
+
+    // Typed decomposed, the name is the composed project's: asked, and nothing new.
+    crea(decomposed.toLower(), MsgResult::No);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(filesIn(archivi()), made);
+
+    // Duplica under the decomposed spelling of the project's name finds it there; under another
+    // decomposed name makes the copy under the composed one.
+    VAR_GBL.reset();
+    zav::shell::projectlock::release();
+    dialogs.clear();
+    activateAndSelect(made.first());
+    dialogs.answerText(decomposed);
+    form->Command1_Click(6);
+    EXPECT_EQ(dialogs.messages(), QStringList { QStringLiteral("File già esistente.") });
+    dialogs.clear();
+    activateAndSelect(made.first());
+    dialogs.answerText(QStringLiteral("Te\u0300"));
+    form->Command1_Click(6);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(filesIn(archivi()), made + QStringList { QStringLiteral("T\u00E8.cdb") });
+}
+
 TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 {
     const QString open = projectIn(archivi(), QStringLiteral("aurora.cdb"), QStringLiteral("In uso"));
@@ -577,8 +633,10 @@ TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 TEST_F(FrmFile, NamesThatAreNotPlainFileNamesAreRefused)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
+    // Last, names that would show as "PROVA " beside "PROVA", or as a name of blanks.
     for (const char *bad : { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis",
-             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA" }) {
+             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA", "PROVA\u2800", "PROVA\u3164", "\u115FPROVA",
+             "\u3164" }) {
         const QString name = QString::fromUtf8(bad);
         SCOPED_TRACE(bad);
 
@@ -1489,6 +1547,22 @@ TEST_F(FrmFile, TwinArchivesAreNotOpenedAndShareNothing)
     form->Command1_Click(2);
     EXPECT_EQ(filesIn(folder), QStringList({ "PROVA.CDB", "PROVA.RTF", "PROVA.TER" }));
     EXPECT_EQ(condominiumOf(folder + QStringLiteral("/PROVA.CDB")), QStringLiteral("uno"));
+
+    // Two archives whose names look the same, "CAFFÈ" with its È in one character or in two, are
+    // twins as well.
+    const QString composed = QStringLiteral("CAFF\u00C8.CDB");
+    const QString decomposed = QStringLiteral("CAFFE\u0300.CDB");
+    projectIn(folder, composed, QStringLiteral("tre"));
+    projectIn(folder, decomposed, QStringLiteral("quattro"));
+    for (const QString &archive : { composed, decomposed }) {
+        dialogs.clear();
+        activateAndSelect(archive);
+        form->Command1_Click(0);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).contains(QStringLiteral("Rinominare uno dei due archivi.")))
+            << dialogs.messages().at(0).toStdString();
+        EXPECT_FALSE(VAR_GBL.progetto_corrente.has_value());
+    }
 }
 
 TEST_F(FrmFile, EliminaAsksTwiceAndKeepsWhatIsRefused)

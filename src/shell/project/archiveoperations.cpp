@@ -113,7 +113,8 @@ void setOpenProject(
 
 std::optional<CreatedProject> createProject(const QString &shownFolder, const QString &typedName)
 {
-    if (!acceptName(typedName))
+    const QString typed = projectfiles::keptName(typedName);
+    if (!acceptName(typed))
         return std::nullopt;
 
     QString folder = shownFolder;
@@ -140,7 +141,7 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         return std::nullopt;
     }
 
-    const QString name = typedName.toUpper();
+    const QString name = projectfiles::keptName(typed.toUpper());
     const CreatedProject made { projectfiles::joinPath(
                                     folder, projectfiles::projectFileName(name, ProjectFile::Archive)),
         projectfiles::joinPath(folder, projectfiles::projectFileName(name, ProjectFile::Report)),
@@ -159,8 +160,7 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
     // A project of that name open in another instance is not replaced; held until this one opens.
     std::vector<projectlock::Claim> claims;
     for (const QString &path : existing) {
-        if (QFileInfo(path).fileName().compare(QFileInfo(made.archive).fileName(), Qt::CaseInsensitive)
-            == 0) {
+        if (projectfiles::sameShownName(QFileInfo(path).fileName(), QFileInfo(made.archive).fileName())) {
             claims.push_back(projectlock::claim(path, projectlock::Purpose::Replacing));
             if (!claims.back()) {
                 reportOpenElsewhere(path, QStringLiteral("Non viene sostituito dal nuovo progetto."));
@@ -391,7 +391,8 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
         QStringLiteral("Inserire il nome del nuovo progetto"), TitleDuplica, QStringLiteral("Nome File"));
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    if (!acceptName(*answer))
+    const QString typed = projectfiles::keptName(*answer);
+    if (!acceptName(typed))
         return std::nullopt;
     if (!projectfiles::isWritableFolder(folder)) {
         reportNotWritable(folder, QStringLiteral("L'archivio non è stato duplicato."));
@@ -399,7 +400,7 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
     }
 
     // The copy keeps the name as typed; its extension is written in lower case.
-    const QString targetName = *answer + projectfiles::extension(ProjectFile::Archive).toLower();
+    const QString targetName = typed + projectfiles::extension(ProjectFile::Archive).toLower();
     const QStringList existing = projectfiles::filesIgnoringCase(folder, targetName);
     for (const QString &path : existing) {
         if (isOpenProjectFile(path)) {
