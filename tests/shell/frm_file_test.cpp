@@ -8,6 +8,7 @@
 #include "engine/var_gbl.h"
 #include "engine/windowbands.h"
 #include "platform/db.h"
+#include "platform/processlock.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
 #include "platform/zipfile.h"
@@ -106,6 +107,8 @@ protected:
     {
         form.reset();
         qputenv("HOME", m_oldHome);
+        // The project a test opened is closed: its lock is not left to the tests after it.
+        zav::shell::projectlock::release();
         VAR_GBL.reset();
     }
 
@@ -1200,6 +1203,24 @@ TEST_F(FrmFile, AnUpgradeThatCannotAddAFieldIsNotCalledDoneAndApriRefusesTheArch
         db.dropTable(QStringLiteral("MILLESIMI"));
         db.exec(QStringLiteral("CREATE TABLE MILLESIMI (%1) STRICT").arg(fields.join(QStringLiteral(", "))));
     }
+
+    // Apri first: the fields of the tables before MILLESIMI are not kept without MILLESIMI's, and
+    // the archive is left byte for byte.
+    const QByteArray before = bytesOf(archive);
+    activateAndSelect(QStringLiteral("RIGIDO.CDB"));
+    form->Command1_Click(0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    const QString apri = dialogs.shown().at(0).text;
+    for (const char *line :
+        { "- nella tabella ANA_CONDO manca il campo NOTE", "- nella tabella TEMPORANEO manca il campo RIGA",
+            "- nella tabella MILLESIMI manca il campo RIGA",
+            "L'aggiornamento dell'archivio non è riuscito:" })
+        EXPECT_TRUE(apri.split(u'\n').contains(QString::fromUtf8(line))) << line << "\n"
+                                                                         << apri.toStdString();
+    EXPECT_EQ(bytesOf(archive), before);
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    dialogs.clear();
+
     activateAndSelect(QStringLiteral("RIGIDO.CDB"));
     form->Command3_Click();
     ASSERT_EQ(dialogs.shown().size(), 1);
@@ -2304,6 +2325,27 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
             "ripetere l'operazione.")
                           .arg(longArchive) });
     EXPECT_TRUE(QFileInfo::exists(longArchive));
+
+    // 239 letters and ".CDB" make a lock name of exactly 255 bytes, the longest a name can have:
+    // the project is reserved there. Open in another instance, it is said to be so; once closed
+    // there, Elimina asks and deletes it.
+    const QString longest = QString(239, u'L') + QStringLiteral(".CDB");
+    const QString longestArchive = projectIn(archivi(), longest, QStringLiteral("Lungo"));
+    const QString longestLock = zav::shell::projectlock::lockPath(longestArchive);
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longestLock).fileName()).size(), 255);
+    const std::unique_ptr<zav::platform::ProcessLock> otherInstance = zav::platform::processLock(longestLock);
+    ASSERT_TRUE(otherInstance->tryLock(zav::platform::ProcessLock::Mode::Shared));
+    activateAndSelect(longest);
+    EXPECT_EQ(eliminaSays(),
+        QStringList { QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. Non viene "
+                                     "eliminato. Chiudere il progetto in quella finestra e ripetere "
+                                     "l'operazione.")
+                          .arg(longestArchive) });
+    otherInstance->unlock();
+    const QStringList said = eliminaSays();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said.at(0).startsWith(QStringLiteral("Sei sicuro di voler eliminare il progetto: ")));
+    EXPECT_FALSE(QFileInfo::exists(longestArchive));
 }
 
 // What keeps Elimina from reserving the project is said as what it is: a folder that cannot be
