@@ -2032,6 +2032,32 @@ TEST_F(FrmFile, ABackupBesideAFolderOfTheZipsNameSaysSo)
 
 namespace {
 const char *HeldArchive = "ZAV_HELD_ARCHIVE";
+
+/** In a child: says "pronto" to the parent and waits to be killed (a minute at most, should the
+ * parent be gone). */
+void readyAndWait()
+{
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+/** Starts the test `childTest` of this program as another instance, with these variables set,
+ * and waits until it says "pronto"; what it printed. */
+QByteArray startChild(
+    QProcess &child, const char *childTest, const QList<std::pair<const char *, QString>> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(QLatin1String(name), value);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=") + QLatin1String(childTest) });
+    QByteArray out;
+    while (!out.contains("pronto") && child.waitForReadyRead(20000))
+        out += child.readAllStandardOutput();
+    return out;
+}
 } // namespace
 
 // The child of the test below: another instance of the program with the project named by the
@@ -2045,23 +2071,15 @@ TEST(ProjectHolderChild, KeepsTheProjectNamedByTheParentOpen)
     ScriptedDialogs dialogs;
     const QFileInfo archive(qEnvironmentVariable(HeldArchive));
     ASSERT_TRUE(zav::shell::archiveoperations::openProject(archive.path(), archive.fileName()));
-    std::fputs("pronto\n", stdout);
-    std::fflush(stdout);
-    QThread::sleep(60);
+    readyAndWait();
 }
 
 TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
 {
     const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
     QProcess holder;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(HeldArchive), archive);
-    holder.setProcessEnvironment(environment);
-    holder.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_filter=ProjectHolderChild.KeepsTheProjectNamedByTheParentOpen") });
-    QByteArray out;
-    while (!out.contains("pronto") && holder.waitForReadyRead(20000))
-        out += holder.readAllStandardOutput();
+    const QByteArray out = startChild(
+        holder, "ProjectHolderChild.KeepsTheProjectNamedByTheParentOpen", { { HeldArchive, archive } });
     ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
     const auto openElsewhere = [&](const QString &path, const char *refused) {
         return QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere il "
@@ -2147,15 +2165,6 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
 namespace {
 const char *ClaimedArchive = "ZAV_CLAIMED_ARCHIVE";
 const char *ClaimCommand = "ZAV_CLAIM_COMMAND";
-
-/** Says "pronto" to the parent and waits to be killed. */
-[[noreturn]] void readyAndWait()
-{
-    std::fputs("pronto\n", stdout);
-    std::fflush(stdout);
-    for (;;)
-        QThread::sleep(60);
-}
 } // namespace
 
 // The child of the test below: another instance of the program in the middle of a command that
@@ -2221,16 +2230,9 @@ TEST_F(FrmFile, ApriRefusesAProjectAnotherWindowConvertsDeletesOrReplaces)
         QFile::remove(program.file(QStringLiteral("zav.cfg")));
         const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
         QProcess claimer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(ClaimedArchive), archive);
-        environment.insert(QLatin1String(ClaimCommand), QLatin1String(c.command));
-        claimer.setProcessEnvironment(environment);
-        claimer.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral(
-                "--gtest_filter=ProjectClaimerChild.RunsACommandOnTheProjectNamedByTheParent") });
-        QByteArray out;
-        while (!out.contains("pronto") && claimer.waitForReadyRead(20000))
-            out += claimer.readAllStandardOutput();
+        const QByteArray out
+            = startChild(claimer, "ProjectClaimerChild.RunsACommandOnTheProjectNamedByTheParent",
+                { { ClaimedArchive, archive }, { ClaimCommand, QLatin1String(c.command) } });
         ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
 
         dialogs.clear();
