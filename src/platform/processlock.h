@@ -13,28 +13,61 @@ namespace zav::platform {
  * took it (killed, a power cut): there is nothing to tell stale by its age or by a process id that
  * may be reused, and no second file whose writing a stop could cut short. The file itself is only
  * the place of the lock; a stopped holder leaves it behind, free for the next taker.
+ *
+ * A lock is held by one holder alone (exclusive) or shared by several; an exclusive holder may
+ * show a sign (a small number) that the processes it keeps out can read (signShown), so that they
+ * can say what it is doing.
  */
 class ProcessLock
 {
 public:
+    /** @brief How the lock is held. */
+    enum class Mode {
+        Exclusive, ///< by this holder alone
+        Shared, ///< beside other shared holders, never beside an exclusive one
+    };
+
     explicit ProcessLock(const QString &path);
     ~ProcessLock();
     ProcessLock(const ProcessLock &) = delete;
     ProcessLock &operator=(const ProcessLock &) = delete;
 
-    /** @brief Takes the lock unless a running process (this one included) holds it; no waiting. */
-    bool tryLock();
-    /** @brief Removes the file and drops the lock; nothing when not held. */
+    /**
+     * @brief Takes the lock unless a running process (this one included, through another
+     * ProcessLock) holds it in a way that keeps `mode` out; no waiting. An exclusive hold shows
+     * `sign` (1 to MaxSign; 0 for none) from before it is taken to when it is dropped.
+     */
+    bool tryLock(Mode mode = Mode::Exclusive, int sign = 0);
+    /** @brief A shared hold becomes exclusive, showing `sign`, when no other holder shares it;
+     * otherwise it stays as it was. */
+    bool tryMakeExclusive(int sign = 0);
+    /** @brief An exclusive hold becomes shared again, its sign dropped. */
+    void makeShared();
+    /** @brief Drops the lock, and removes the file when no one else holds it; nothing when not held. */
     void unlock();
+    /** @brief The system's error that kept the last tryLock from the file (a folder or a link in
+     * its place, a folder that cannot be written); 0 when a holder kept it. */
+    int error() const { return m_error; }
     bool isLocked() const { return m_fd >= 0; }
+    bool isExclusive() const { return m_fd >= 0 && m_exclusive; }
     const QString &fileName() const { return m_path; }
+
+    /** @brief The highest sign a holder can show. */
+    static constexpr int MaxSign = 15;
 
 private:
     QString m_path;
     int m_fd = -1;
+    bool m_exclusive = false;
+    int m_sign = 0;
+    int m_error = 0;
 };
 
 /** @brief The lock at @p lockPath (see ProcessLock), not yet taken. */
 std::unique_ptr<ProcessLock> processLock(const QString &lockPath);
+
+/** @brief The sign a holder of the lock at @p lockPath shows (the lowest, should several show
+ * one); 0 when none does, or there is no such lock. */
+int signShown(const QString &lockPath);
 
 } // namespace zav::platform

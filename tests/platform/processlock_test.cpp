@@ -82,3 +82,56 @@ TEST(ProcessLock, ManyProcessesTakingOneLockInTurnsNeverHoldItTogether)
     EXPECT_EQ(outOfTime, 0);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+// Shared holders keep an exclusive taker out but not each other; an exclusive holder keeps everyone
+// out and shows its sign for as long as it is exclusive. A shared hold becomes exclusive only alone,
+// and the file goes with the last holder.
+TEST(ProcessLock, SharedHoldersAndAnExclusiveOneWithItsSign)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString path = QDir(root.path()).filePath(QStringLiteral("progetto.lock"));
+    using Mode = ProcessLock::Mode;
+    ProcessLock first(path);
+    ProcessLock second(path);
+    ProcessLock third(path);
+
+    ASSERT_TRUE(first.tryLock(Mode::Shared));
+    EXPECT_TRUE(second.tryLock(Mode::Shared));
+    EXPECT_FALSE(third.tryLock(Mode::Exclusive, 3));
+    EXPECT_EQ(third.error(), 0); // kept out by holders, not by the file system
+    EXPECT_EQ(signShown(path), 0); // a refused taker shows nothing
+    EXPECT_FALSE(first.tryMakeExclusive(2));
+    EXPECT_FALSE(first.isExclusive());
+
+    // The second lets go: the file stays for the first, which may now hold it alone.
+    second.unlock();
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_TRUE(first.tryMakeExclusive(2));
+    EXPECT_EQ(signShown(path), 2);
+    EXPECT_FALSE(second.tryLock(Mode::Shared));
+    EXPECT_FALSE(third.tryLock(Mode::Exclusive, 3));
+    EXPECT_EQ(signShown(path), 2);
+
+    // Shared again: others share it, and no sign is shown.
+    first.makeShared();
+    EXPECT_EQ(signShown(path), 0);
+    EXPECT_TRUE(second.tryLock(Mode::Shared));
+    second.unlock();
+    first.unlock();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // An exclusive holder shows its sign from the start.
+    ASSERT_TRUE(third.tryLock(Mode::Exclusive, 3));
+    EXPECT_EQ(signShown(path), 3);
+    EXPECT_FALSE(first.tryLock(Mode::Shared));
+    third.unlock();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(signShown(path), 0);
+
+    // What the file system refuses is told apart from a holder.
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("cartella.lock")));
+    ProcessLock folder(QDir(root.path()).filePath(QStringLiteral("cartella.lock")));
+    EXPECT_FALSE(folder.tryLock(Mode::Shared));
+    EXPECT_NE(folder.error(), 0);
+}

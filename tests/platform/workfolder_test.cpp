@@ -1,12 +1,16 @@
 #include "platform/workfolder.h"
 
+#include "platform/processlock.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace zav::platform;
 
@@ -105,19 +109,28 @@ TEST(WorkFolder, ALiveRunsFolderIsLeftAlone)
 
     // Another process holding a lock keeps it; once it ends, the lock is anyone's.
     const QString path = QDir(root.path()).filePath(QStringLiteral("altro.lock"));
-    QProcess holder;
-    // The holder is the flock program itself (-o: its command does not inherit the lock).
-    holder.start(QStringLiteral("flock"),
-        { QStringLiteral("-o"), path, QStringLiteral("sleep"), QStringLiteral("10") });
-    if (!holder.waitForStarted())
-        GTEST_SKIP() << "no flock program";
-    for (int i = 0; i < 200 && !QFile::exists(path); ++i)
-        QThread::msleep(10);
-    QThread::msleep(100);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // The child takes the lock, says so, and holds it until it is killed.
+        const std::unique_ptr<ProcessLock> held = processLock(path);
+        const char taken = held->tryLock() ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &taken, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
     const std::unique_ptr<ProcessLock> lock = processLock(path);
+    EXPECT_EQ(taken, 'y');
     EXPECT_FALSE(lock->tryLock());
-    holder.kill();
-    holder.waitForFinished();
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
     EXPECT_TRUE(lock->tryLock());
     EXPECT_TRUE(lock->isLocked());
     lock->unlock();

@@ -8,6 +8,7 @@
 #include "engine/var_gbl.h"
 #include "engine/windowbands.h"
 #include "platform/db.h"
+#include "platform/processlock.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
 #include "platform/zipfile.h"
@@ -15,9 +16,11 @@
 #include "shell/project/backup.h"
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectlock.h"
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
+#include "support/readonlymount.h"
 #include "support/scripteddialogs.h"
 #include "support/userfiles.h"
 #include "tables/fulldisk.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -104,6 +108,8 @@ protected:
     {
         form.reset();
         qputenv("HOME", m_oldHome);
+        // The project a test opened is closed: its lock is not left to the tests after it.
+        zav::shell::projectlock::release();
         VAR_GBL.reset();
     }
 
@@ -589,6 +595,62 @@ TEST_F(FrmFile, CreaAsksBeforeReplacingFilesOfTheTargetFolderWhateverTheirCase)
     EXPECT_EQ(condominiumOf(elsewhere.path() + QStringLiteral("/BORGO.CDB")), QStringLiteral("Borgo"));
 }
 
+// "CAFFÈ" typed with its È composed (one character) or decomposed (E and the grave accent) looks the
+// same in the list: a project's name is kept composed, and either spelling finds the project of the
+// other, in Crea and in Duplica, also one a decomposed name was given before.
+TEST_F(FrmFile, ANameIsKeptComposedSoThatNoTwoProjectsLookAlike)
+{
+    const QString composed = QStringLiteral("CAFF\u00C8");
+    const QString decomposed = QStringLiteral("CAFFE\u0300");
+    ASSERT_NE(composed, decomposed);
+    const auto crea = [&](const QString &name, MsgResult replace) {
+        dialogs.clear();
+        VAR_GBL.reset();
+        form->Form_Activate();
+        form->Command1_Click(1);
+        control<QLineEdit>("Text1")->setText(name);
+        dialogs.answer(MsgResult::Yes); // the default folder
+        dialogs.answer(replace);
+        form->Command2_Click();
+    };
+    const QStringList made { composed + QStringLiteral(".CDB"), composed + QStringLiteral(".RTF"),
+        composed + QStringLiteral(".TER") };
+
+    // A project named decomposed before: Crea of the composed name asks before replacing it, and
+    // the project made afresh is named composed.
+    projectIn(archivi(), decomposed + QStringLiteral(".CDB"), QStringLiteral("Vecchio"));
+    crea(composed, MsgResult::No);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList(
+            { "Vuoi utilizzare la cartella di default?", "Il file è già esistente. Si vuole eliminarlo ?" }));
+    EXPECT_EQ(filesIn(archivi()), QStringList { decomposed + QStringLiteral(".CDB") });
+    crea(composed, MsgResult::Yes);
+    EXPECT_EQ(filesIn(archivi()), made);
+    EXPECT_EQ(VAR_GBL.progetto_corrente, archivi() + u'/' + made.first());
+    EXPECT_EQ(VAR_GBL.nome_progetto, composed);
+
+    // Typed decomposed, the name is the composed project's: asked, and nothing new.
+    crea(decomposed.toLower(), MsgResult::No);
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(filesIn(archivi()), made);
+
+    // Duplica under the decomposed spelling of the project's name finds it there; under another
+    // decomposed name makes the copy under the composed one.
+    VAR_GBL.reset();
+    zav::shell::projectlock::release();
+    dialogs.clear();
+    activateAndSelect(made.first());
+    dialogs.answerText(decomposed);
+    form->Command1_Click(6);
+    EXPECT_EQ(dialogs.messages(), QStringList { QStringLiteral("File già esistente.") });
+    dialogs.clear();
+    activateAndSelect(made.first());
+    dialogs.answerText(QStringLiteral("Te\u0300"));
+    form->Command1_Click(6);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(filesIn(archivi()), made + QStringList { QStringLiteral("T\u00E8.cdb") });
+}
+
 TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 {
     const QString open = projectIn(archivi(), QStringLiteral("aurora.cdb"), QStringLiteral("In uso"));
@@ -615,8 +677,10 @@ TEST_F(FrmFile, CreaRefusesToReplaceTheOpenProject)
 TEST_F(FrmFile, NamesThatAreNotPlainFileNamesAreRefused)
 {
     projectIn(archivi(), QStringLiteral("AURORA.CDB"), QStringLiteral("Aurora"));
+    // Last, names that would show as "PROVA " beside "PROVA", or as a name of blanks.
     for (const char *bad : { "../FUORI", "sotto/PROVA", "sotto\\PROVA", ".", "..", "villa.nord", "AURORA.bis",
-             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA" }) {
+             " PROVA", "PROVA ", "  ", "\u00a0", "\u00a0PROVA", "PROVA\u2800", "PROVA\u3164", "\u115FPROVA",
+             "\u3164" }) {
         const QString name = QString::fromUtf8(bad);
         SCOPED_TRACE(bad);
 
@@ -1274,6 +1338,24 @@ TEST_F(FrmFile, AnUpgradeThatCannotAddAFieldIsNotCalledDoneAndApriRefusesTheArch
         db.dropTable(QStringLiteral("MILLESIMI"));
         db.exec(QStringLiteral("CREATE TABLE MILLESIMI (%1) STRICT").arg(fields.join(QStringLiteral(", "))));
     }
+
+    // Apri first: the fields of the tables before MILLESIMI are not kept without MILLESIMI's, and
+    // the archive is left byte for byte.
+    const QByteArray before = bytesOf(archive);
+    activateAndSelect(QStringLiteral("RIGIDO.CDB"));
+    form->Command1_Click(0);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    const QString apri = dialogs.shown().at(0).text;
+    for (const char *line :
+        { "- nella tabella ANA_CONDO manca il campo NOTE", "- nella tabella TEMPORANEO manca il campo RIGA",
+            "- nella tabella MILLESIMI manca il campo RIGA",
+            "L'aggiornamento dell'archivio non è riuscito:" })
+        EXPECT_TRUE(apri.split(u'\n').contains(QString::fromUtf8(line))) << line << "\n"
+                                                                         << apri.toStdString();
+    EXPECT_EQ(bytesOf(archive), before);
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    dialogs.clear();
+
     activateAndSelect(QStringLiteral("RIGIDO.CDB"));
     form->Command3_Click();
     ASSERT_EQ(dialogs.shown().size(), 1);
@@ -1621,6 +1703,22 @@ TEST_F(FrmFile, TwinArchivesAreNotOpenedAndShareNothing)
     form->Command1_Click(2);
     EXPECT_EQ(filesIn(folder), QStringList({ "PROVA.CDB", "PROVA.RTF", "PROVA.TER" }));
     EXPECT_EQ(condominiumOf(folder + QStringLiteral("/PROVA.CDB")), QStringLiteral("uno"));
+
+    // Two archives whose names look the same, "CAFFÈ" with its È in one character or in two, are
+    // twins as well.
+    const QString composed = QStringLiteral("CAFF\u00C8.CDB");
+    const QString decomposed = QStringLiteral("CAFFE\u0300.CDB");
+    projectIn(folder, composed, QStringLiteral("tre"));
+    projectIn(folder, decomposed, QStringLiteral("quattro"));
+    for (const QString &archive : { composed, decomposed }) {
+        dialogs.clear();
+        activateAndSelect(archive);
+        form->Command1_Click(0);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().at(0).contains(QStringLiteral("Rinominare uno dei due archivi.")))
+            << dialogs.messages().at(0).toStdString();
+        EXPECT_FALSE(VAR_GBL.progetto_corrente.has_value());
+    }
 }
 
 TEST_F(FrmFile, EliminaAsksTwiceAndKeepsWhatIsRefused)
@@ -2069,6 +2167,32 @@ TEST_F(FrmFile, ABackupBesideAFolderOfTheZipsNameSaysSo)
 
 namespace {
 const char *HeldArchive = "ZAV_HELD_ARCHIVE";
+
+/** In a child: says "pronto" to the parent and waits to be killed (a minute at most, should the
+ * parent be gone). */
+void readyAndWait()
+{
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(60);
+}
+
+/** Starts the test `childTest` of this program as another instance, with these variables set,
+ * and waits until it says "pronto"; what it printed. */
+QByteArray startChild(
+    QProcess &child, const char *childTest, const QList<std::pair<const char *, QString>> &variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(QLatin1String(name), value);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=") + QLatin1String(childTest) });
+    QByteArray out;
+    while (!out.contains("pronto") && child.waitForReadyRead(20000))
+        out += child.readAllStandardOutput();
+    return out;
+}
 } // namespace
 
 // The child of the test below: another instance of the program with the project named by the
@@ -2082,23 +2206,15 @@ TEST(ProjectHolderChild, KeepsTheProjectNamedByTheParentOpen)
     ScriptedDialogs dialogs;
     const QFileInfo archive(qEnvironmentVariable(HeldArchive));
     ASSERT_TRUE(zav::shell::archiveoperations::openProject(archive.path(), archive.fileName()));
-    std::fputs("pronto\n", stdout);
-    std::fflush(stdout);
-    QThread::sleep(60);
+    readyAndWait();
 }
 
 TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
 {
     const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
     QProcess holder;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(HeldArchive), archive);
-    holder.setProcessEnvironment(environment);
-    holder.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_filter=ProjectHolderChild.KeepsTheProjectNamedByTheParentOpen") });
-    QByteArray out;
-    while (!out.contains("pronto") && holder.waitForReadyRead(20000))
-        out += holder.readAllStandardOutput();
+    const QByteArray out = startChild(
+        holder, "ProjectHolderChild.KeepsTheProjectNamedByTheParentOpen", { { HeldArchive, archive } });
     ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
     const auto openElsewhere = [&](const QString &path, const char *refused) {
         return QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere il "
@@ -2151,6 +2267,21 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     EXPECT_EQ(dialogs.shown().at(0).text, openElsewhere(archive, "L'archivio non viene convertito."));
     EXPECT_EQ(firstCoefficient(), coefficient);
 
+    // Apri under the point opens it beside the other instance, as it is: the conversion it offers
+    // for a project written with the comma is not offered under that instance.
+    dialogs.clear();
+    {
+        const vb::DecimalSeparatorScope point(u'.');
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        dialogs.answer(MsgResult::Yes); // would convert, if asked
+        form->Command1_Click(0);
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
+    EXPECT_EQ(firstCoefficient(), coefficient);
+    zav::shell::projectlock::release();
+    VAR_GBL.reset();
+
     // The other instance killed: the project is its no longer, and Elimina deletes it whole.
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
@@ -2162,6 +2293,108 @@ TEST_F(FrmFile, AProjectOpenInAnotherInstanceIsNeitherDeletedNorReplaced)
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_EQ(QDir(archivi()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// --- A project another instance has claimed ---------------------------------------------------
+
+namespace {
+const char *ClaimedArchive = "ZAV_CLAIMED_ARCHIVE";
+const char *ClaimCommand = "ZAV_CLAIM_COMMAND";
+} // namespace
+
+// The child of the test below: another instance of the program in the middle of a command that
+// claims the project named by the parent, until it is killed: "Elimina" and "Nuovo" waiting on
+// their question, "Conversione Dati" halfway through the tables.
+TEST(ProjectClaimerChild, RunsACommandOnTheProjectNamedByTheParent)
+{
+    if (qEnvironmentVariableIsEmpty(ClaimedArchive))
+        GTEST_SKIP() << "run by FrmFile.ApriRefusesAProjectAnotherWindowConvertsDeletesOrReplaces";
+    vb::DecimalSeparatorScope comma { u',' };
+    zav::test::TempProgramFolder program;
+    ScriptedDialogs dialogs;
+    const QFileInfo archive(qEnvironmentVariable(ClaimedArchive));
+    const QString command = qEnvironmentVariable(ClaimCommand);
+    if (command == u"elimina") {
+        dialogs.onMessage = [](const QString &text) {
+            if (text.startsWith(QStringLiteral("Sei sicuro di voler eliminare il progetto")))
+                readyAndWait();
+        };
+        zav::shell::archiveoperations::deleteProject(archive.path(), archive.fileName());
+    } else if (command == u"nuovo") {
+        dialogs.answer(MsgResult::No); // the folder shown, the archive's
+        dialogs.onMessage = [](const QString &text) {
+            if (text == QStringLiteral("Il file è già esistente. Si vuole eliminarlo ?"))
+                readyAndWait();
+        };
+        zav::shell::archiveoperations::createProject(archive.path(), QStringLiteral("viale"));
+    } else {
+        zav::shell::frm_virgola conversion;
+        conversion.Dir1->setPath(archive.path());
+        const QList<QListWidgetItem *> found
+            = conversion.File1->findItems(archive.fileName(), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        conversion.File1->setCurrentItem(found.first());
+        conversion.Command2_Click();
+        conversion.Option1->setChecked(true); // "Da Virgola a Punto"
+        QObject::connect(conversion.ProgressBar1, &QProgressBar::valueChanged, &conversion, [](int value) {
+            if (value == 3)
+                readyAndWait();
+        });
+        conversion.Command1_Click();
+    }
+    ADD_FAILURE() << "the command ended without claiming the project";
+}
+
+// While another instance converts, deletes or replaces a project (or asks whether to), Apri refuses
+// it, saying what that window is doing, and writes nothing; once that instance is gone, Apri opens it.
+TEST_F(FrmFile, ApriRefusesAProjectAnotherWindowConvertsDeletesOrReplaces)
+{
+    const struct
+    {
+        const char *command;
+        const char *doing;
+    } cases[] = {
+        { "conversione", "ne sta convertendo i numeri (\"Conversione Dati\")" },
+        { "elimina", "lo sta eliminando (\"Elimina\")" },
+        { "nuovo", "lo sta sostituendo con un nuovo progetto (\"Nuovo\")" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QDir(archivi()).removeRecursively();
+        QDir().mkpath(archivi());
+        QFile::remove(program.file(QStringLiteral("zav.cfg")));
+        const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+        QProcess claimer;
+        const QByteArray out
+            = startChild(claimer, "ProjectClaimerChild.RunsACommandOnTheProjectNamedByTheParent",
+                { { ClaimedArchive, archive }, { ClaimCommand, QLatin1String(c.command) } });
+        ASSERT_TRUE(out.contains("pronto")) << out.toStdString();
+
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(0);
+        EXPECT_EQ(dialogs.messages(),
+            QStringList { QStringLiteral("Il progetto \"%1\" è occupato: un'altra finestra di Zav %2. Il "
+                                         "progetto non è stato aperto. Riprovare quando quella finestra "
+                                         "avrà finito.")
+                              .arg(archive, QString::fromUtf8(c.doing)) });
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(archivi() + QStringLiteral("/VIALE.TER")));
+        EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("zav.cfg"))));
+
+        claimer.kill();
+        ASSERT_TRUE(claimer.waitForFinished(10000));
+        dialogs.clear();
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(0);
+        EXPECT_EQ(dialogs.messages(), QStringList());
+        EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
+        EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+        zav::shell::projectlock::release();
+        VAR_GBL.reset();
+        form->show();
+    }
 }
 
 // What stands in the place of a project's lock and cannot serve as one is told as what it is, and is
@@ -2229,6 +2462,68 @@ TEST_F(FrmFile, WhatCannotServeAsTheProjectsLockIsNamedAsWhatItIs)
             "ripetere l'operazione.")
                           .arg(longArchive) });
     EXPECT_TRUE(QFileInfo::exists(longArchive));
+
+    // 239 letters and ".CDB" make a lock name of exactly 255 bytes, the longest a name can have:
+    // the project is reserved there. Open in another instance, it is said to be so; once closed
+    // there, Elimina asks and deletes it.
+    const QString longest = QString(239, u'L') + QStringLiteral(".CDB");
+    const QString longestArchive = projectIn(archivi(), longest, QStringLiteral("Lungo"));
+    const QString longestLock = zav::shell::projectlock::lockPath(longestArchive);
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longestLock).fileName()).size(), 255);
+    const std::unique_ptr<zav::platform::ProcessLock> otherInstance = zav::platform::processLock(longestLock);
+    ASSERT_TRUE(otherInstance->tryLock(zav::platform::ProcessLock::Mode::Shared));
+    activateAndSelect(longest);
+    EXPECT_EQ(eliminaSays(),
+        QStringList { QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. Non viene "
+                                     "eliminato. Chiudere il progetto in quella finestra e ripetere "
+                                     "l'operazione.")
+                          .arg(longestArchive) });
+    otherInstance->unlock();
+    const QStringList said = eliminaSays();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said.at(0).startsWith(QStringLiteral("Sei sicuro di voler eliminare il progetto: ")));
+    EXPECT_FALSE(QFileInfo::exists(longestArchive));
+}
+
+// What keeps Elimina from reserving the project is said as what it is: a folder that cannot be
+// written, or a lock file that cannot be; never that another window has it open.
+TEST_F(FrmFile, EliminaWhereItsLockCannotBeWrittenSaysWhatCannotBe)
+{
+    const QString archive = projectIn(archivi(), QStringLiteral("VIALE.CDB"), QStringLiteral("Viale"));
+    const QString folder = QDir(archivi()).absolutePath();
+    const QString lock = folder + QStringLiteral("/.VIALE.CDB.zav-aperto");
+    const auto eliminaSays = [&] {
+        dialogs.clear();
+        dialogs.answer(MsgResult::Yes); // would delete, if asked
+        dialogs.answer(MsgResult::No);
+        activateAndSelect(QStringLiteral("VIALE.CDB"));
+        form->Command1_Click(2);
+        return dialogs.messages();
+    };
+    {
+        const zav::test::ReadOnlyMount readOnly(folder);
+        if (!readOnly.holds())
+            GTEST_SKIP() << "the folder cannot be made read-only here: " << readOnly.why().toStdString();
+        EXPECT_EQ(eliminaSays(),
+            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è "
+                                         "scrivibile. Il progetto non è stato eliminato.")
+                              .arg(folder) });
+    }
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
+
+    writeFile(lock, QByteArray());
+    {
+        const zav::test::ReadOnlyMount readOnly(lock);
+        if (!readOnly.holds())
+            GTEST_SKIP() << "the lock cannot be made read-only here: " << readOnly.why().toStdString();
+        EXPECT_EQ(eliminaSays(),
+            QStringList { QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di "
+                                         "Zav: il file di blocco \"%2\" non è scrivibile. Non viene "
+                                         "eliminato. Eliminare o spostare \"%2\" e ripetere "
+                                         "l'operazione.")
+                              .arg(archive, lock) });
+    }
+    EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
 }
 
 // --- The other buttons -----------------------------------------------------------------------

@@ -74,6 +74,18 @@ TEST(ProjectFiles, TypedProjectNames)
         { QString::fromUcs4(U"VIALE\U000E0001"), "contiene caratteri di controllo o di formato" },
         { QStringLiteral("A") + QChar(0xD835),
             "contiene caratteri di controllo o di formato" }, // half a character
+        // Characters that show as a blank, or as nothing, without being a space: the name would
+        // look like another ("VIALE " beside "VIALE", "VIA LE" beside "VIA LE"), wherever they are.
+        { QStringLiteral("VIALE\u2800"),
+            "contiene un carattere che non si vede o si vede come uno spazio (U+2800)" },
+        { QStringLiteral("VIALE\u3164"), "(U+3164)" },
+        { QStringLiteral("\u115FVIALE"), "(U+115F)" },
+        { QStringLiteral("VIA\u1160LE"), "(U+1160)" },
+        { QStringLiteral("VIA\uFFA0LE"), "(U+FFA0)" },
+        { QStringLiteral("VIALE\u034F"), "(U+034F)" },
+        { QStringLiteral("VIALE\uFE0F"), "(U+FE0F)" },
+        { QString::fromUcs4(U"VIALE\U000E0100"), "(U+E0100)" },
+        { QStringLiteral("\u2800"), "\"\u2800\" non è un nome di progetto valido" },
         // Letters outside the basic plane, accents and other scripts are names.
         { QString::fromUcs4(U"\U0001D538\U0001D539\U0001D53B"), nullptr },
         { QStringLiteral("Perù e Città"), nullptr },

@@ -1,5 +1,6 @@
-// Which projects are open in a running instance: the lock of each is found by every path to it, and
-// a project this instance has open does not stand for another one.
+// Which projects are open or claimed in a running instance: the lock of each is found by every path
+// to it, a project this instance has open does not stand for another one, and a claim keeps the
+// other instances out and says what it is for.
 #include "shell/project/projectlock.h"
 
 #include "platform/processlock.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +55,56 @@ TEST(ProjectLock, AProjectOpenHereDoesNotStandForOneOpenElsewhere)
     // The other instance opened the project through the link to its file.
     const std::unique_ptr<platform::ProcessLock> elsewhere
         = platform::processLock(projectlock::lockPath(throughFile));
-    ASSERT_TRUE(elsewhere->tryLock());
+    ASSERT_TRUE(elsewhere->tryLock(platform::ProcessLock::Mode::Shared));
 
     for (const QString &path : { held, throughFolder, throughFile })
-        EXPECT_FALSE(projectlock::claim(path)) << path.toStdString();
-    const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(free);
-    ASSERT_NE(claimed, nullptr);
-    EXPECT_TRUE(claimed->isLocked());
+        EXPECT_FALSE(projectlock::claim(path, projectlock::Purpose::Deleting)) << path.toStdString();
+    const projectlock::Claim claimed = projectlock::claim(free, projectlock::Purpose::Deleting);
+    EXPECT_TRUE(claimed);
+    // Another instance finds the free project claimed, and what for.
+    EXPECT_FALSE(
+        platform::processLock(projectlock::lockPath(free))->tryLock(platform::ProcessLock::Mode::Shared));
+    EXPECT_EQ(platform::signShown(projectlock::lockPath(free)), int(projectlock::Purpose::Deleting));
+}
+
+// The project open here is claimed only while no other instance has it open; while claimed, no
+// other instance opens it and each finds what it is claimed for; after the claim it is open here
+// as before, and again open to the others. For each purpose.
+TEST(ProjectLock, AClaimOfTheProjectOpenHereKeepsTheOtherInstancesOut)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString archive = made(QDir(root.path()).filePath(QStringLiteral("VIALE.CDB")));
+    const QString lock = projectlock::lockPath(archive);
+    using Mode = platform::ProcessLock::Mode;
+    projectlock::hold(archive);
+    const auto closed = qScopeGuard([] { projectlock::release(); });
+
+    for (const projectlock::Purpose purpose : { projectlock::Purpose::Converting,
+             projectlock::Purpose::Deleting, projectlock::Purpose::Replacing }) {
+        SCOPED_TRACE(int(purpose));
+        {
+            // Another instance has it open too: no claim.
+            const std::unique_ptr<platform::ProcessLock> second = platform::processLock(lock);
+            ASSERT_TRUE(second->tryLock(Mode::Shared));
+            EXPECT_FALSE(projectlock::claim(archive, purpose));
+            EXPECT_EQ(platform::signShown(lock), 0);
+        }
+        {
+            const projectlock::Claim claimed = projectlock::claim(archive, purpose);
+            ASSERT_TRUE(claimed);
+            const std::unique_ptr<platform::ProcessLock> other = platform::processLock(lock);
+            EXPECT_FALSE(other->tryLock(Mode::Shared));
+            EXPECT_EQ(platform::signShown(lock), int(purpose));
+            // Not this instance's own refusal: the claim is its own.
+            EXPECT_EQ(projectlock::claimedElsewhere(archive), std::nullopt);
+            EXPECT_FALSE(projectlock::claim(archive, purpose)); // one claim at a time
+        }
+        EXPECT_EQ(platform::signShown(lock), 0);
+        EXPECT_TRUE(QFile::exists(lock)); // still held: the project is open here
+        const std::unique_ptr<platform::ProcessLock> other = platform::processLock(lock);
+        EXPECT_TRUE(other->tryLock(Mode::Shared));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/programend.h"
 #include "platform/ui/formregistry.h"
+#include "shell/project/projectlock.h"
 #include "shell/startup.h"
 #include "support/fixtures.h"
 #include "support/scripteddialogs.h"
@@ -36,6 +37,8 @@ protected:
         for (const char *name : { "frm_password", "frm_init", "INIZIO" })
             platform::FormRegistry::unload(QString::fromLatin1(name));
         processDeletes();
+        // The project a test opened is closed: its lock is not left to the tests after it.
+        shell::projectlock::release();
         engine::VAR_GBL.reset();
     }
 

@@ -4,7 +4,6 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "platform/processlock.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formbutton.h"
 #include "shell/project/archivemessages.h"
@@ -21,8 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace zav::shell {
 
@@ -143,10 +140,11 @@ void frm_virgola::converti_archivio()
 {
     const QString path = QDir(Dir1->Path()).filePath(Label1->text());
     // A project open in another instance is not rewritten under it: that instance would read its
-    // numbers with the other separator. Held while the conversion runs.
-    std::unique_ptr<platform::ProcessLock> claimed;
+    // numbers with the other separator. Claimed while the conversion runs, so that no other instance
+    // opens it meanwhile.
+    projectlock::Claim claimed;
     if (QFileInfo(path).isFile() && projectfiles::isWritableFolder(QFileInfo(path).path())) {
-        claimed = projectlock::claim(path);
+        claimed = projectlock::claim(path, projectlock::Purpose::Converting);
         if (!claimed) {
             archiveoperations::reportOpenElsewhere(path, QStringLiteral("L'archivio non viene convertito."));
             return;

@@ -4,7 +4,6 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
-#include "shell/project/projectlock.h"
 
 #include <QDir>
 
@@ -61,9 +60,34 @@ void reportOpenElsewhere(const QString &archive, const QString &refused)
             MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
         return;
     }
+    if (const std::optional<projectlock::Purpose> purpose = projectlock::claimedElsewhere(archive)) {
+        reportClaimedElsewhere(archive, *purpose, refused);
+        return;
+    }
     dialogs().msgBox(QStringLiteral("Il progetto \"%1\" è aperto in un'altra finestra di Zav. %2 Chiudere "
                                     "il progetto in quella finestra e ripetere l'operazione.")
                          .arg(QDir::toNativeSeparators(archive), refused),
+        MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
+}
+
+void reportClaimedElsewhere(const QString &archive, projectlock::Purpose purpose, const QString &refused)
+{
+    QString doing;
+    switch (purpose) {
+    case projectlock::Purpose::Converting:
+        doing = QStringLiteral("ne sta convertendo i numeri (\"Conversione Dati\")");
+        break;
+    case projectlock::Purpose::Deleting:
+        doing = QStringLiteral("lo sta eliminando (\"Elimina\")");
+        break;
+    case projectlock::Purpose::Replacing:
+        doing = QStringLiteral("lo sta sostituendo con un nuovo progetto (\"Nuovo\")");
+        break;
+    }
+    dialogs().msgBox(
+        QStringLiteral("Il progetto \"%1\" è occupato: un'altra finestra di Zav %2. %3 Riprovare "
+                       "quando quella finestra avrà finito.")
+            .arg(QDir::toNativeSeparators(archive), doing, refused),
         MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectlock.h"
 
 #include <QString>
 
@@ -21,10 +22,14 @@ void reportPathNotFound();
 /** @brief The project is the open one: it must be closed first. */
 void reportInUse();
 
-/** @brief The project of `archive` is open in another running instance of the program, or what
- * stands in its lock's place (a link, a folder, a name too long) keeps it from being reserved;
- * `refused` says what is not done. */
+/** @brief The project of `archive` is open or claimed in another running instance of the program
+ * (reportClaimedElsewhere), or what stands in its lock's place (a link, a folder, a name too long)
+ * keeps it from being reserved; `refused` says what is not done. */
 void reportOpenElsewhere(const QString &archive, const QString &refused);
+
+/** @brief Another running instance has claimed the project of `archive` for `purpose`: what that
+ * window is doing, `refused` (what is not done) and to retry when it is done. */
+void reportClaimedElsewhere(const QString &archive, projectlock::Purpose purpose, const QString &refused);
 
 /** @brief A typed project name that cannot be used is refused with its reason; true when it can be. */
 bool acceptName(const QString &name);

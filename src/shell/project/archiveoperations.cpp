@@ -9,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/failuretexts.h"
 #include "platform/ownedfiles.h"
-#include "platform/processlock.h"
 #include "platform/programfolder.h"
 #include "platform/steps.h"
 #include "platform/workfolder.h"
@@ -99,7 +98,8 @@ void setOpenProject(
 
 std::optional<CreatedProject> createProject(const QString &shownFolder, const QString &typedName)
 {
-    if (!acceptName(typedName))
+    const QString typed = projectfiles::keptName(typedName);
+    if (!acceptName(typed))
         return std::nullopt;
 
     QString folder = shownFolder;
@@ -126,7 +126,7 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         return std::nullopt;
     }
 
-    const QString name = typedName.toUpper();
+    const QString name = projectfiles::keptName(typed.toUpper());
     const CreatedProject made { projectfiles::joinPath(
                                     folder, projectfiles::projectFileName(name, ProjectFile::Archive)),
         projectfiles::joinPath(folder, projectfiles::projectFileName(name, ProjectFile::Report)),
@@ -143,11 +143,10 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         }
     }
     // A project of that name open in another instance is not replaced; held until this one opens.
-    std::vector<std::unique_ptr<platform::ProcessLock>> claims;
+    std::vector<projectlock::Claim> claims;
     for (const QString &path : existing) {
-        if (QFileInfo(path).fileName().compare(QFileInfo(made.archive).fileName(), Qt::CaseInsensitive)
-            == 0) {
-            claims.push_back(projectlock::claim(path));
+        if (projectfiles::sameShownName(QFileInfo(path).fileName(), QFileInfo(made.archive).fileName())) {
+            claims.push_back(projectlock::claim(path, projectlock::Purpose::Replacing));
             if (!claims.back()) {
                 reportOpenElsewhere(path, QStringLiteral("Non viene sostituito dal nuovo progetto."));
                 return std::nullopt;
@@ -233,6 +232,14 @@ bool openProject(const QString &folder, const QString &fileName)
         return false;
     }
 
+    // Taken before anything is written: a project that another window converts, deletes or replaces
+    // is not opened, and none of those starts while it opens.
+    const projectlock::Opening opening(archive);
+    if (const std::optional<projectlock::Purpose> purpose = opening.claimedElsewhere()) {
+        reportClaimedElsewhere(archive, *purpose, notOpened);
+        return false;
+    }
+
     // Checked against the current format before anything is written, so that an archive refused is
     // left as it was; then brought up to it, wholly or not at all.
     const auto refuse
@@ -263,7 +270,7 @@ bool openProject(const QString &folder, const QString &fileName)
     const QString report = projectfiles::companionPath(folder, fileName, ProjectFile::Report);
 
     // Its numbers are not rewritten under another instance that has it open.
-    if (const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive))
+    if (const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Converting))
         offerConversion(archive);
     if (!projectfiles::rememberFolder(folder))
         qWarning("The project folder could not be remembered in zav.cfg");
@@ -286,8 +293,13 @@ bool deleteProject(const QString &folder, const QString &fileName)
             MsgButtons::Ok, MsgIcon::Information, engine::MessageTitle::ZavInformation);
         return false;
     }
+    // Nothing can go from a folder that cannot be written.
+    if (!projectfiles::isWritableFolder(folder)) {
+        reportNotWritable(folder, QStringLiteral("Il progetto non è stato eliminato."));
+        return false;
+    }
     // Nor a project open in another instance; held while its files go.
-    const std::unique_ptr<platform::ProcessLock> claimed = projectlock::claim(archive);
+    const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Deleting);
     if (!claimed) {
         reportOpenElsewhere(archive, QStringLiteral("Non viene eliminato."));
         return false;
@@ -349,7 +361,8 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
         QStringLiteral("Inserire il nome del nuovo progetto"), TitleDuplica, QStringLiteral("Nome File"));
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    if (!acceptName(*answer))
+    const QString typed = projectfiles::keptName(*answer);
+    if (!acceptName(typed))
         return std::nullopt;
     if (!projectfiles::isWritableFolder(folder)) {
         reportNotWritable(folder, QStringLiteral("L'archivio non è stato duplicato."));
@@ -357,7 +370,7 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
     }
 
     // The copy keeps the name as typed; its extension is written in lower case.
-    const QString targetName = *answer + projectfiles::extension(ProjectFile::Archive).toLower();
+    const QString targetName = typed + projectfiles::extension(ProjectFile::Archive).toLower();
     const QStringList existing = projectfiles::filesIgnoringCase(folder, targetName);
     for (const QString &path : existing) {
         if (isOpenProjectFile(path)) {

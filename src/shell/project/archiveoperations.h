@@ -33,8 +33,9 @@ void setOpenProject(
  * @brief Creates a project from a typed name: refuses a name that cannot name a project (see
  * projectfiles::projectNameProblem), asks whether to use the default folder (else `shownFolder`),
  * refuses a folder that cannot be written, checks that NAME.CDB, NAME.RTF and NAME.TER (NAME = the
- * typed name upper-cased) are not the open project's and asks before replacing any that exist
- * (found without regard to case), then copies the three templates and opens the project. Every
+ * typed name upper-cased, its accented letters composed: projectfiles::keptName) are not the open
+ * project's and asks before replacing any that exist (found by the name they show, in whatever
+ * case), then copies the three templates and opens the project. Every
  * copy is made or none; the project is opened only when all three are there. No value when
  * nothing was made (the reason has been shown).
  */

@@ -116,6 +116,16 @@ std::optional<QString> projectNameProblem(const QString &name)
     return std::nullopt;
 }
 
+QString keptName(const QString &typed)
+{
+    return typed.normalized(QString::NormalizationForm_C);
+}
+
+bool sameShownName(const QString &a, const QString &b, Qt::CaseSensitivity cs)
+{
+    return keptName(a).compare(keptName(b), cs) == 0;
+}
+
 QString joinPath(const QString &folder, const QString &fileName)
 {
     if (folder.endsWith(u'/'))
@@ -129,7 +139,7 @@ QStringList filesIgnoringCase(const QString &folder, const QString &name)
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameShownName(entry, name))
             found << dir.filePath(entry);
     }
     return found;
@@ -144,7 +154,7 @@ QStringList namesakes(const QString &folder, const QString &archiveFileName)
     for (const QString &entry : entries) {
         if (entry == archiveFileName || !entry.endsWith(archiveExtension, Qt::CaseInsensitive))
             continue;
-        if (projectName(entry).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameShownName(projectName(entry), name))
             found << entry;
     }
     return found;
@@ -154,7 +164,7 @@ bool hasTwin(const QString &folder, const QString &archiveFileName)
 {
     const QString name = projectName(archiveFileName);
     for (const QString &other : namesakes(folder, archiveFileName)) {
-        if (projectName(other) == name)
+        if (sameShownName(projectName(other), name, Qt::CaseSensitive))
             return true;
     }
     return false;
@@ -170,7 +180,7 @@ QStringList companionFiles(const QString &folder, const QString &archiveFileName
         return {};
     QStringList own;
     for (const QString &path : candidates) {
-        if (projectName(QFileInfo(path).fileName()) == name)
+        if (sameShownName(projectName(QFileInfo(path).fileName()), name, Qt::CaseSensitive))
             own << path;
     }
     return own;

@@ -60,23 +60,37 @@ inline constexpr int MaxProjectNameLength = 60;
  */
 std::optional<QString> projectNameProblem(const QString &name);
 
+/**
+ * @brief A typed name as a project's files keep it: each accented letter composed in one character
+ * where it can be (Unicode's form C), so that a name that looks the same is written the same.
+ */
+QString keptName(const QString &typed);
+
+/**
+ * @brief Whether two names look the same: equal once their accented letters are composed alike
+ * ("CAFFÈ" with its È in one character or two), in whatever case unless `cs` says otherwise.
+ */
+bool sameShownName(const QString &a, const QString &b, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+
 /** @brief A folder and a file name joined with one separator. */
 QString joinPath(const QString &folder, const QString &fileName);
 
-/** @brief Entries (files) of a folder whose names equal the name given, without regard to case. */
+/** @brief Entries (files) of a folder whose names look like the name given (sameShownName), in
+ * whatever case. */
 QStringList filesIgnoringCase(const QString &folder, const QString &name);
 
 /**
  * @brief The other projects of a folder that bear the name of the project whose archive is
  * `archiveFileName`, in whatever case: archives ("*.cdb", in whatever case) other than this one
- * whose project name equals this project's without regard to case ("prova.cdb" beside
- * "PROVA.CDB"). Their file names.
+ * whose project name looks like this project's in whatever case ("prova.cdb" beside
+ * "PROVA.CDB"; sameShownName). Their file names.
  */
 QStringList namesakes(const QString &folder, const QString &archiveFileName);
 
 /**
- * @brief Whether a namesake bears exactly this project's name ("PROVA.cdb" beside "PROVA.CDB"):
- * then no companion file can be told as this project's, and the project is not worked.
+ * @brief Whether a namesake bears this project's name as it shows, case and all ("PROVA.cdb"
+ * beside "PROVA.CDB"): then no companion file can be told as this project's, and the project is
+ * not worked.
  */
 bool hasTwin(const QString &folder, const QString &archiveFileName);
 

@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace zav::shell::projectlock {
 
@@ -19,6 +23,37 @@ std::unique_ptr<platform::ProcessLock> &held()
 {
     static std::unique_ptr<platform::ProcessLock> lock;
     return lock;
+}
+
+// The project being opened (Opening), until hold() takes it over.
+std::unique_ptr<platform::ProcessLock> &opening()
+{
+    static std::unique_ptr<platform::ProcessLock> lock;
+    return lock;
+}
+
+// This instance's own lock at this path: of the project open here, or being opened.
+platform::ProcessLock *ownLock(const QString &path)
+{
+    for (std::unique_ptr<platform::ProcessLock> *lock : { &held(), &opening() }) {
+        if (*lock && (*lock)->fileName() == path)
+            return lock->get();
+    }
+    return nullptr;
+}
+
+std::optional<Purpose> purposeOf(int sign)
+{
+    switch (sign) {
+    case int(Purpose::Converting):
+        return Purpose::Converting;
+    case int(Purpose::Deleting):
+        return Purpose::Deleting;
+    case int(Purpose::Replacing):
+        return Purpose::Replacing;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The archive as the file system names it, so that any path to it finds one lock.
@@ -53,8 +88,22 @@ std::optional<LockProblem> lockProblem(const QString &archive)
         return LockProblem { what, true };
     }
     struct stat entry = {};
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
         return std::nullopt;
+    if (S_ISREG(entry.st_mode)) {
+        // A lock file that cannot be opened for writing (read-only, or another user's) cannot be held.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (errno != EACCES && errno != EPERM && errno != EROFS)
+            return std::nullopt;
+        return LockProblem {
+            QStringLiteral("il file di blocco \"%1\" non è scrivibile").arg(QDir::toNativeSeparators(path)),
+            false,
+        };
+    }
     const QString kind = S_ISLNK(entry.st_mode) ? QStringLiteral("un collegamento")
         : S_ISDIR(entry.st_mode)                ? QStringLiteral("una cartella")
                                                 : QStringLiteral("un file speciale");
@@ -64,14 +113,52 @@ std::optional<LockProblem> lockProblem(const QString &archive)
     };
 }
 
+std::optional<Purpose> claimedElsewhere(const QString &archive)
+{
+    const QString path = lockPath(archive);
+    // This instance's own claims are not another's.
+    if (const platform::ProcessLock *own = ownLock(path); own && own->isExclusive())
+        return std::nullopt;
+    return purposeOf(platform::signShown(path));
+}
+
+Opening::Opening(const QString &archive)
+    : m_path(lockPath(archive))
+{
+    if (ownLock(m_path))
+        return;
+    std::unique_ptr<platform::ProcessLock> lock = platform::processLock(m_path);
+    // A claim that ends between the two steps below leaves the lock free: taken at the next try.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (lock->tryLock(platform::ProcessLock::Mode::Shared)) {
+            opening() = std::move(lock);
+            return;
+        }
+        if (lock->error() != 0)
+            return; // the lock cannot be there: the project opens unreserved
+        if ((m_claimed = purposeOf(platform::signShown(m_path))))
+            return;
+    }
+}
+
+Opening::~Opening()
+{
+    if (opening() && opening()->fileName() == m_path)
+        opening().reset();
+}
+
 void hold(const QString &archive)
 {
     const QString path = lockPath(archive);
     if (held() && held()->fileName() == path)
         return;
     release();
+    if (opening() && opening()->fileName() == path) {
+        held() = std::move(opening());
+        return;
+    }
     std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
-    if (lock->tryLock()) {
+    if (lock->tryLock(platform::ProcessLock::Mode::Shared)) {
         held() = std::move(lock);
         return;
     }
@@ -97,16 +184,51 @@ void release()
     held().reset();
 }
 
-std::unique_ptr<platform::ProcessLock> claim(const QString &archive)
+Claim::Claim(Claim &&other) noexcept
+    : m_lock(std::move(other.m_lock))
+    , m_ownPath(std::exchange(other.m_ownPath, QString()))
+{
+}
+
+Claim &Claim::operator=(Claim &&other) noexcept
+{
+    if (this != &other) {
+        drop();
+        m_lock = std::move(other.m_lock);
+        m_ownPath = std::exchange(other.m_ownPath, QString());
+    }
+    return *this;
+}
+
+Claim::~Claim()
+{
+    drop();
+}
+
+void Claim::drop()
+{
+    m_lock.reset();
+    // The project open here stays open: its lock is shared again.
+    if (!m_ownPath.isEmpty()) {
+        if (platform::ProcessLock *own = ownLock(m_ownPath))
+            own->makeShared();
+        m_ownPath.clear();
+    }
+}
+
+Claim claim(const QString &archive, Purpose purpose)
 {
     const QString path = lockPath(archive);
-    // This instance's own open project: not another's.
-    if (held() && held()->fileName() == path)
-        return platform::processLock(path);
+    Claim claimed;
+    if (platform::ProcessLock *own = ownLock(path)) {
+        if (own->tryMakeExclusive(int(purpose)))
+            claimed.m_ownPath = path;
+        return claimed;
+    }
     std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
-    if (!lock->tryLock())
-        return nullptr;
-    return lock;
+    if (lock->tryLock(platform::ProcessLock::Mode::Exclusive, int(purpose)))
+        claimed.m_lock = std::move(lock);
+    return claimed;
 }
 
 } // namespace zav::shell::projectlock
