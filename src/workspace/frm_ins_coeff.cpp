@@ -18,6 +18,7 @@
 #include "workspace/unitviews.h"
 #include "workspace/viewkeys.h"
 #include "workspace/viewswitch.h"
+#include "workspace/workspacecommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +53,12 @@ frm_ins_coeff::frm_ins_coeff(QWidget *parent)
     buildControls();
     connectHandlers();
     ViewKeys::install(*this);
+    // Del on rows picked by their row selectors asks first, as "Elimina Riga" does: the question
+    // comes once the key is done with.
+    TDBGrid1->setDeleteRows([this](const QList<qint64> &rowids) {
+        QMetaObject::invokeMethod(
+            this, [this, rowids] { WorkspaceCommands::deleteRows(*this, rowids); }, Qt::QueuedConnection);
+    });
     Form_Initialize();
     Form_Load();
     // The form sees every key before the control that has the focus.

@@ -164,11 +164,36 @@ TEST_F(DataGridKeysTest, DelDeletesTheSelectedRowsOnlyWhereDeletingIsAllowed)
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(count(), 3);
 
+    // A cell current and selected, even with its neighbours, picks no row: Del deletes nothing and
+    // changes nothing (with the character a keyboard gives it, it opens no editor); Ctrl+Del is no Del.
     grid.setAllowDelete(true);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.selectionModel()->select(
+        QItemSelection(grid.model()->index(1, 0), grid.model()->index(1, 1)), QItemSelectionModel::Select);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QCoreApplication::sendEvent(&grid, &del);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("A")));
+    grid.selectRow(1);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(), 3);
+
+    grid.clearSelection();
     grid.selectRow(1);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(grid.model()->index(1, 2).data().toString(), QStringLiteral("Verdi"));
+
+    // A form's own deletion receives the rows picked in place of deleting them.
+    QList<qint64> handed;
+    grid.setDeleteRows([&handed](const QList<qint64> &rowids) { handed = rowids; });
+    grid.clearSelection();
+    grid.selectRow(0);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(handed, QList<qint64> { source.rowid(0) });
+    EXPECT_EQ(count(), 2);
+    grid.setDeleteRows({});
 
     grid.setReadOnly(true);
     grid.selectRow(0);
