@@ -332,6 +332,12 @@ void frm_ins_coeff::closeEvent(QCloseEvent *event)
 void frm_ins_coeff::Form_Unload()
 {
     tryStep([this] { storeShownUnitTotals(); });
+    // The unit list finds units for this workspace: it goes with it (not while it serves the
+    // terrace form).
+    tryStep([] {
+        if (!VAR_GBL.elenco_per_terrazze)
+            FormRegistry::unload(QStringLiteral("frm_elenco"));
+    });
     tryStep([] { MainWindowLink::setToolEnabled(QStringLiteral("tCad2"), false); });
     tryStep([] { MainWindowLink::setThousandthsBandVisible(false); });
 }
