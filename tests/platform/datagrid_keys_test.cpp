@@ -1,6 +1,7 @@
 // The grid's keys and edits: the key-press handler, pastes, Enter and Tab on refused text, Del,
 // the new-row line typed into, the keys that leave the grid, edits stored on demand.
 #include "platform/datagrid_fixture.h"
+#include "platform/ui/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -506,4 +509,31 @@ TEST_F(DataGridKeysTest, APendingEditIsStoredOrKeptInEditWhenRefused)
     EXPECT_EQ(editor(), nullptr);
     EXPECT_DOUBLE_EQ(stored(0, QStringLiteral("HPIANO")).toDouble(), 4.0);
     EXPECT_EQ(events, (QStringList { "edit 3", "after 3" }));
+}
+
+// A modal form over the grid's window, whose work ends the cell being typed (its editor goes): once
+// the form has gone, the keys come back to the grid at its current cell, whether or not the window
+// system makes the window active again, and what is typed next goes into that cell.
+TEST_F(DataGridKeysTest, AfterAModalFormTheKeysComeBackToTheCurrentCell)
+{
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, 'x');
+    ASSERT_NE(editor(), nullptr);
+
+    FormRegistry::setFactory(QStringLiteral("modale"), [] { return new QWidget(nullptr, Qt::Window); });
+    QWidget *form = FormRegistry::form(QStringLiteral("modale"));
+    QTimer::singleShot(50, form, [this, form] {
+        grid.commitPendingEdit();
+        form->close();
+    });
+    FormRegistry::showModal(form);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000));
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("y")));
 }

@@ -105,11 +105,6 @@ TEST_P(PickerKeysTest, AfterThePickerTheKeysGoOnIntoTheRoomItWasOpenedFrom)
     press(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(user.done());
     ASSERT_FALSE(FormRegistry::isLoaded(QStringLiteral("frm_tab_coeff")));
-    // The window under the picker is active again, as the window manager makes it.
-    if (!QApplication::activeWindow()) {
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
     press(Qt::Key_Right);
     type(QStringLiteral("0,95"));
     press(Qt::Key_Return);
