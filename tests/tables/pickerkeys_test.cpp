@@ -28,21 +28,6 @@ using userinput::press;
 using userinput::type;
 using workspace::frm_ins_coeff;
 
-/** The rooms as stored: every field of every row of ESPRESSIONI, by rowid. */
-QList<QStringList> storedRooms(const QString &archive)
-{
-    QList<QStringList> rows;
-    const platform::Recordset rs
-        = Database::open(archive).query(QStringLiteral("SELECT rowid, * FROM ESPRESSIONI ORDER BY rowid"));
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        QStringList fields;
-        for (int field = 0; field < rs.fieldCount(); ++field)
-            fields << rs.value(row, field).toString();
-        rows << fields;
-    }
-    return rows;
-}
-
 /** Rossi's unit of three rooms; the workspace open on it, its window active and the grid in focus. */
 class PickerKeysTest : public WorkspaceTest, public ::testing::WithParamInterface<MsgResult>
 {
@@ -51,26 +36,15 @@ protected:
     {
         WorkspaceTest::SetUp();
         tables::registerForms();
-        project.header(true, false, false, 1);
-        project.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("1"), 3, 3.0);
-        for (const auto &[room, expression] :
-            { std::pair { "Cucina", "3*4" }, std::pair { "Camera", "4*4" }, std::pair { "Bagno", "2*3" } })
-            project.room(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 3,
-                { { QStringLiteral("DESCRIZIONE"), QString::fromLatin1(room) },
-                    { QStringLiteral("ESPRESSIONE"), QString::fromLatin1(expression) },
-                    { QStringLiteral("OPT_RISC"), QStringLiteral("S") } });
+        project.rossiWithThreeRooms();
         // The light table's second row: the value the user picks.
         Database db = Database::open(project.path());
         db.update(QStringLiteral("TAB_COEF4"), db.table(QStringLiteral("TAB_COEF4")).rowidAt(1),
             { { QStringLiteral("TAB_A"), num("0.9") } });
         db.close();
 
-        workspace::WorkspaceCommands::ins_coeff();
-        form = loadedWorkspace();
+        form = openWithKeys();
         ASSERT_NE(form, nullptr);
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        form->TDBGrid1->setFocus();
     }
 
     void TearDown() override
@@ -91,7 +65,7 @@ TEST_P(PickerKeysTest, AfterThePickerTheKeysGoOnIntoTheRoomItWasOpenedFrom)
     press(Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(form->TDBGrid1->caption(), QStringLiteral("Coefficienti"));
     form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(1, 9));
-    const QList<QStringList> before = storedRooms(project.path());
+    const QList<QStringList> before = project.storedRooms();
     ASSERT_EQ(before.size(), 3);
     ASSERT_EQ(before.at(1).at(2), QStringLiteral("Camera"));
 
@@ -115,7 +89,7 @@ TEST_P(PickerKeysTest, AfterThePickerTheKeysGoOnIntoTheRoomItWasOpenedFrom)
             expected[room][1 + 8] = num("0.9"); // COEF4
     }
     expected[1][1 + 9] = num("0.95"); // COEF5
-    EXPECT_EQ(storedRooms(project.path()), expected);
+    EXPECT_EQ(project.storedRooms(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PickerKeysTest, ::testing::Values(MsgResult::Yes, MsgResult::No),

@@ -16,26 +16,10 @@
 namespace zav::test {
 namespace {
 
-using platform::Database;
 using platform::MsgResult;
 using userinput::press;
 using workspace::frm_ins_coeff;
 using workspace::WorkspaceCommands;
-
-/** The rooms as stored: every field of every row of ESPRESSIONI, by rowid. */
-QList<QStringList> storedRooms(const QString &archive)
-{
-    QList<QStringList> rows;
-    const platform::Recordset rs
-        = Database::open(archive).query(QStringLiteral("SELECT rowid, * FROM ESPRESSIONI ORDER BY rowid"));
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        QStringList fields;
-        for (int field = 0; field < rs.fieldCount(); ++field)
-            fields << rs.value(row, field).toString();
-        rows << fields;
-    }
-    return rows;
-}
 
 /** Rossi's unit of three rooms; the workspace open on it, its window active and the grid in focus. */
 class RoomDeletionTest : public WorkspaceTest
@@ -44,22 +28,10 @@ protected:
     void SetUp() override
     {
         WorkspaceTest::SetUp();
-        project.header(true, false, false, 1);
-        project.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("1"), 3, 3.0);
-        for (const auto &[room, expression] :
-            { std::pair { "Cucina", "3*4" }, std::pair { "Camera", "4*4" }, std::pair { "Bagno", "2*3" } })
-            project.room(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 3,
-                { { QStringLiteral("DESCRIZIONE"), QString::fromLatin1(room) },
-                    { QStringLiteral("ESPRESSIONE"), QString::fromLatin1(expression) },
-                    { QStringLiteral("COEF4"), num("0.9") },
-                    { QStringLiteral("OPT_RISC"), QStringLiteral("S") } });
-        WorkspaceCommands::ins_coeff();
-        form = loadedWorkspace();
+        project.rossiWithThreeRooms({ { QStringLiteral("COEF4"), num("0.9") } });
+        form = openWithKeys();
         ASSERT_NE(form, nullptr);
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-        form->TDBGrid1->setFocus();
-        before = storedRooms(project.path());
+        before = project.storedRooms();
         ASSERT_EQ(before.size(), 3);
     }
 
@@ -84,12 +56,12 @@ TEST_F(RoomDeletionTest, DelOnACellDeletesNoRoom)
     for (const auto &[tab, column] : { std::pair { 2, 9 }, std::pair { 1, 2 }, std::pair { 3, 1 } }) {
         SCOPED_TRACE(tab);
         form->TabStrip1->setCurrentIndex(tab - 1);
-        before = storedRooms(project.path());
+        before = project.storedRooms();
         userinput::click(form->TDBGrid1, 2, column);
         press(Qt::Key_Delete);
         form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(2, column));
         press(Qt::Key_Delete);
-        EXPECT_EQ(storedRooms(project.path()), before);
+        EXPECT_EQ(project.storedRooms(), before);
         EXPECT_EQ(form->Data1->recordCount(), 3);
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
@@ -101,7 +73,7 @@ TEST_F(RoomDeletionTest, DelOnRoomsPickedByTheirSelectorsAsksFirst)
 {
     press(Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_EQ(form->TDBGrid1->caption(), QStringLiteral("Coefficienti"));
-    before = storedRooms(project.path()); // the view switch stored the rooms' sums
+    before = project.storedRooms(); // the view switch stored the rooms' sums
     pick(2);
     boxes.answer(MsgResult::No);
     press(Qt::Key_Delete);
@@ -110,7 +82,7 @@ TEST_F(RoomDeletionTest, DelOnRoomsPickedByTheirSelectorsAsksFirst)
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Attenzione !!!"));
     EXPECT_EQ(boxes.shown().at(0).buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(boxes.shown().at(0).defaultButton, platform::MsgDefault::Second);
-    EXPECT_EQ(storedRooms(project.path()), before);
+    EXPECT_EQ(project.storedRooms(), before);
 
     // Two rooms picked: one question names both; Yes deletes both.
     boxes.clear();
@@ -120,7 +92,7 @@ TEST_F(RoomDeletionTest, DelOnRoomsPickedByTheirSelectorsAsksFirst)
     press(Qt::Key_Delete);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Vuoi eliminare le righe: Camera, Bagno ?"));
-    EXPECT_EQ(storedRooms(project.path()), QList<QStringList> { before.at(0) });
+    EXPECT_EQ(project.storedRooms(), QList<QStringList> { before.at(0) });
     EXPECT_EQ(form->Data1->recordCount(), 1);
 }
 
@@ -134,7 +106,7 @@ TEST_F(RoomDeletionTest, EliminaRigaDeletesTheRoomsPickedOrTheCurrentOne)
     WorkspaceCommands::elimina_riga();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Vuoi eliminare le righe: Cucina, Bagno ?"));
-    EXPECT_EQ(storedRooms(project.path()), QList<QStringList> { before.at(1) });
+    EXPECT_EQ(project.storedRooms(), QList<QStringList> { before.at(1) });
 }
 
 } // namespace
