@@ -21,6 +21,24 @@ bool GridCellTarget::hasCurrentRow() const
     return m_grid && m_grid->row() >= 0;
 }
 
+int GridCellTarget::currentRow() const
+{
+    return m_grid ? m_grid->row() : -1;
+}
+
+void GridCellTarget::setCurrentCell(int row, int column)
+{
+    if (!m_grid || !m_grid->dataSource())
+        return;
+    // No row is the new-row line past the last one.
+    platform::DataSource *rows = m_grid->dataSource();
+    const int shown = row >= 0 ? row : rows->recordCount();
+    rows->setCurrentRow(shown);
+    const QModelIndex cell = m_grid->model()->index(shown, column);
+    if (cell.isValid())
+        m_grid->setCurrentIndex(cell);
+}
+
 void GridCellTarget::moveFirst()
 {
     if (m_grid && m_grid->dataSource())
@@ -89,12 +107,16 @@ int CoefficientTransfer::transfer(CellTarget &target, const QString &value, bool
     if (!everyRow) {
         written = target.hasCurrentRow() && target.setCell(column, value) ? 1 : 0;
     } else {
+        // The walk over the rows ends past the last one, on the new-row line: the user's cell is
+        // made current again, where what is typed next belongs.
+        const int row = target.currentRow();
         target.moveFirst();
         while (target.hasCurrentRow()) {
             if (target.setCell(column, value))
                 ++written;
             target.moveNext();
         }
+        target.setCurrentCell(row, column);
     }
     target.fitWrittenColumns();
     return written;

@@ -29,6 +29,10 @@ public:
     virtual int currentColumn() const = 0;
     /** @brief Whether a row is current (false before the first row and past the last one). */
     virtual bool hasCurrentRow() const = 0;
+    /** @brief The current row, -1 when none is. */
+    virtual int currentRow() const = 0;
+    /** @brief Makes a cell current again: the row (none for -1) and the column. */
+    virtual void setCurrentCell(int row, int column) = 0;
     /** @brief Makes the first row current (none when the grid has no rows). */
     virtual void moveFirst() = 0;
     /** @brief Makes the next row current (none past the last). */
@@ -48,6 +52,8 @@ public:
 
     int currentColumn() const override;
     bool hasCurrentRow() const override;
+    int currentRow() const override;
+    void setCurrentCell(int row, int column) override;
     void moveFirst() override;
     void moveNext() override;
     bool setCell(int column, const QString &text) override;
@@ -80,9 +86,10 @@ std::unique_ptr<CellTarget> targetFor(const QString &transferCaption);
 
 /**
  * @brief Writes a value into the target's current column: into the current row, or, with
- * `everyRow`, into every row from the first (the grid ends past its last row), then widens the
- * columns the writes changed. Returns the number of rows written; nothing is written when the
- * target has no current column.
+ * `everyRow`, into every row from the first, then widens the columns the writes changed. Either
+ * way the cell that was current is current again, so that the keys typed next go on where the user
+ * stood. Returns the number of rows written; nothing is written when the target has no current
+ * column.
  */
 int transfer(CellTarget &target, const QString &value, bool everyRow);
 

@@ -20,9 +20,11 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <array>
@@ -146,6 +148,14 @@ frm_elenco::frm_elenco(QWidget *parent)
         if (key == '\r')
             QMetaObject::invokeMethod(Command1, &QPushButton::click, Qt::QueuedConnection);
     });
+    // Opened beside the workspace (F3), the list gives the keys back to it with Ctrl+F6, as between
+    // the main window's child windows, or with F3 again; the list stays open.
+    for (const QKeyCombination key :
+        { Qt::CTRL | Qt::Key_F6, Qt::CTRL | Qt::SHIFT | Qt::Key_F6, QKeyCombination(Qt::Key_F3) }) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &frm_elenco::backToWorkspace);
+    }
     withMnemonic(Command1, FindCaption);
     platform::giveMnemonics(this);
     Form_Load();
@@ -325,6 +335,15 @@ void frm_elenco::copy()
         tryStep([workspace] { recountTotals(*workspace); });
     }
     close();
+}
+
+void frm_elenco::backToWorkspace()
+{
+    // A list shown modal keeps the keys until it closes.
+    if (isModal() || VAR_GBL.elenco_per_terrazze)
+        return;
+    if (frm_ins_coeff *workspace = loadedWorkspace())
+        workspace->takeKeys();
 }
 
 void frm_elenco::Command2_Click()

@@ -30,7 +30,8 @@ namespace zav::workspace {
  * stays until another is written while the list is loaded.
  *
  * Loading lists the buildings the project has and shows the workspace's building, or the last
- * one when the workspace shows none of them.
+ * one when the workspace shows none of them. Shown modeless beside the workspace (its F3), the list
+ * gives the keys back to it with Ctrl+F6 or F3, and closes with it.
  */
 class frm_elenco : public platform::GridForm
 {
@@ -63,6 +64,9 @@ public:
     void trova_terrazza();
     /** @brief "Esci": the list serves the workspace again and closes. */
     void Command2_Click();
+    /** @brief Ctrl+F6 or F3 on the list shown beside the workspace: the keys go back to the
+     * workspace, at its grid's current cell; the list stays open. */
+    void backToWorkspace();
 
     // --- Controls -------------------------------------------------------------------------------
     QLabel *Label1 = nullptr;

@@ -18,6 +18,7 @@
 #include "workspace/unitviews.h"
 #include "workspace/viewkeys.h"
 #include "workspace/viewswitch.h"
+#include "workspace/workspacecommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,6 +53,12 @@ frm_ins_coeff::frm_ins_coeff(QWidget *parent)
     buildControls();
     connectHandlers();
     ViewKeys::install(*this);
+    // Del on rows picked by their row selectors asks first, as "Elimina Riga" does: the question
+    // comes once the key is done with.
+    TDBGrid1->setDeleteRows([this](const QList<qint64> &rowids) {
+        QMetaObject::invokeMethod(
+            this, [this, rowids] { WorkspaceCommands::deleteRows(*this, rowids); }, Qt::QueuedConnection);
+    });
     Form_Initialize();
     Form_Load();
     // The form sees every key before the control that has the focus.
@@ -325,6 +332,12 @@ void frm_ins_coeff::closeEvent(QCloseEvent *event)
 void frm_ins_coeff::Form_Unload()
 {
     tryStep([this] { storeShownUnitTotals(); });
+    // The unit list finds units for this workspace: it goes with it (not while it serves the
+    // terrace form).
+    tryStep([] {
+        if (!VAR_GBL.elenco_per_terrazze)
+            FormRegistry::unload(QStringLiteral("frm_elenco"));
+    });
     tryStep([] { MainWindowLink::setToolEnabled(QStringLiteral("tCad2"), false); });
     tryStep([] { MainWindowLink::setThousandthsBandVisible(false); });
 }

@@ -146,6 +146,13 @@ public:
     void Form_KeyDown(int keyCode);
 
     /**
+     * @brief Gives the keys back to the workspace from another window (the unit list): its child
+     * window in front in the main window, the main window active, the focus on the grid's current
+     * cell. Nothing when the workspace is not shown.
+     */
+    void takeKeys();
+
+    /**
      * @brief The hidden buttons (index 0 to 10): each runs the command of the thousandths band's
      * tool or of the workspace's key that does the same, and "Gridal" (3) switches the workspace's
      * own CAD link.

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -130,6 +132,18 @@ void frm_ins_coeff::focusGrid()
         TDBGrid1->focusFirstCell();
     else
         setFocus();
+}
+
+void frm_ins_coeff::takeKeys()
+{
+    if (!isVisible())
+        return;
+    if (auto *child = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (QMdiArea *area = child->mdiArea())
+            area->setActiveSubWindow(child);
+    }
+    window()->activateWindow();
+    focusGrid();
 }
 
 void frm_ins_coeff::Form_KeyDown(int keyCode)

@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -111,21 +112,52 @@ void WorkspaceCommands::exit_mil()
 void WorkspaceCommands::elimina_riga()
 {
     frm_ins_coeff *workspace = openWorkspace();
-    if (!workspace || workspace->Data1->noCurrentRow())
+    if (!workspace)
+        return;
+    // The rows picked by their row selectors, else the current one.
+    QList<qint64> rows = workspace->TDBGrid1->pickedBookmarks();
+    if (rows.isEmpty() && !workspace->Data1->noCurrentRow())
+        rows.append(workspace->Data1->rowid(workspace->Data1->currentRow()));
+    deleteRows(*workspace, rows);
+}
+
+void WorkspaceCommands::deleteRows(frm_ins_coeff &workspace, const QList<qint64> &rowids)
+{
+    platform::DataSource *rows = workspace.Data1;
+    if (rowids.isEmpty())
         return;
     // Rows are deleted only where the view allows it: a unit's rooms and a user table.
-    const bool userTable = workspace->view() == WorkspaceView::UserTable && !workspace->TDBGrid1->isHidden();
-    if (!workspace->isUnitViewShown() && !userTable)
+    const bool userTable = workspace.view() == WorkspaceView::UserTable && !workspace.TDBGrid1->isHidden();
+    if (!workspace.isUnitViewShown() && !userTable)
         return;
-    const QString description = workspace->TDBGrid1->columnText(1);
-    if (platform::dialogs().msgBox(
-            QStringLiteral("Vuoi eliminare la riga: ") + description + QStringLiteral(" ?"),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Critical, engine::MessageTitle::Warning,
-            platform::MsgDefault::Second)
+    QStringList texts;
+    for (const qint64 rowid : rowids) {
+        const int row = rows->rowOf(rowid);
+        if (row >= 0)
+            texts << workspace.TDBGrid1->model()->index(row, 1).data().toString();
+    }
+    if (texts.size() != rowids.size())
+        return;
+    const QString question = texts.size() == 1
+        ? QStringLiteral("Vuoi eliminare la riga: ") + texts.constFirst() + QStringLiteral(" ?")
+        : QStringLiteral("Vuoi eliminare le righe: ") + texts.join(QStringLiteral(", "))
+            + QStringLiteral(" ?");
+    if (platform::dialogs().msgBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+            engine::MessageTitle::Warning, platform::MsgDefault::Second)
         != platform::MsgResult::Yes)
         return;
-    tryStep([workspace] { workspace->Data1->deleteCurrent(); });
-    tryStep([workspace] { workspace->Data1->refresh(); });
+    try {
+        platform::Database db = platform::Database::open(rows->databaseName());
+        platform::Transaction transaction = db.transaction();
+        for (const qint64 rowid : rowids)
+            db.remove(rows->recordSource().table, rowid);
+        transaction.commit();
+    } catch (const platform::DbError &error) {
+        engine::reportFailure(
+            QStringLiteral("Nessuna riga è stata eliminata.\n") + engine::databaseFailureText(error));
+        return;
+    }
+    tryStep([rows] { rows->refresh(); });
 }
 
 void WorkspaceCommands::trova()

@@ -8,6 +8,8 @@
 
 namespace zav::workspace {
 
+class frm_ins_coeff;
+
 /** @brief Registers the workspace's forms by name: `frm_ins_coeff`, `frm_elenco`. */
 void registerForms();
 
@@ -34,8 +36,17 @@ public:
     static void ric_tot();
     /** @brief `exit_mil`: stores the open unit's totals and closes the workspace. */
     static void exit_mil();
-    /** @brief `elimina_riga`: deletes the workspace's current row after a question. */
+    /** @brief `elimina_riga`: deletes the rows picked by the workspace grid's row selectors, or its
+     * current row when none is picked, after a question (deleteRows()). */
     static void elimina_riga();
+    /**
+     * @brief Deletes rows of the workspace's grid (a unit's rooms, a user table's rows) after the
+     * question "Vuoi eliminare la riga: " with the text of the row's column 1 and " ?" (for several
+     * rows "Vuoi eliminare le righe: " with their texts): on Yes all of them in one transaction,
+     * then the rows are read again; on No, or on a view that deletes no rows, nothing. A failed
+     * deletion deletes none and is told. The one deletion of "Elimina Riga" and of Del.
+     */
+    static void deleteRows(frm_ins_coeff &workspace, const QList<qint64> &rowids);
     /** @brief `trova`: stores the open unit's totals, then the unit list modal to find a unit. */
     static void trova();
     /** @brief `copia_piano`: the unit list modal to copy a unit's rooms into the open unit. */

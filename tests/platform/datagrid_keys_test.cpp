@@ -1,6 +1,7 @@
 // The grid's keys and edits: the key-press handler, pastes, Enter and Tab on refused text, Del,
 // the new-row line typed into, the keys that leave the grid, edits stored on demand.
 #include "platform/datagrid_fixture.h"
+#include "platform/ui/formregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -197,11 +200,36 @@ TEST_F(DataGridKeysTest, DelDeletesTheSelectedRowsOnlyWhereDeletingIsAllowed)
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(count(), 3);
 
+    // A cell current and selected, even with its neighbours, picks no row: Del deletes nothing and
+    // changes nothing (with the character a keyboard gives it, it opens no editor); Ctrl+Del is no Del.
     grid.setAllowDelete(true);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.selectionModel()->select(
+        QItemSelection(grid.model()->index(1, 0), grid.model()->index(1, 1)), QItemSelectionModel::Select);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QCoreApplication::sendEvent(&grid, &del);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("A")));
+    grid.selectRow(1);
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(), 3);
+
+    grid.clearSelection();
     grid.selectRow(1);
     QTest::keyClick(&grid, Qt::Key_Delete);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(grid.model()->index(1, 2).data().toString(), QStringLiteral("Verdi"));
+
+    // A form's own deletion receives the rows picked in place of deleting them.
+    QList<qint64> handed;
+    grid.setDeleteRows([&handed](const QList<qint64> &rowids) { handed = rowids; });
+    grid.clearSelection();
+    grid.selectRow(0);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(handed, QList<qint64> { source.rowid(0) });
+    EXPECT_EQ(count(), 2);
+    grid.setDeleteRows({});
 
     grid.setReadOnly(true);
     grid.selectRow(0);
@@ -514,4 +542,31 @@ TEST_F(DataGridKeysTest, APendingEditIsStoredOrKeptInEditWhenRefused)
     EXPECT_EQ(editor(), nullptr);
     EXPECT_DOUBLE_EQ(stored(0, QStringLiteral("HPIANO")).toDouble(), 4.0);
     EXPECT_EQ(events, (QStringList { "edit 3", "after 3" }));
+}
+
+// A modal form over the grid's window, whose work ends the cell being typed (its editor goes): once
+// the form has gone, the keys come back to the grid at its current cell, whether or not the window
+// system makes the window active again, and what is typed next goes into that cell.
+TEST_F(DataGridKeysTest, AfterAModalFormTheKeysComeBackToTheCurrentCell)
+{
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, 'x');
+    ASSERT_NE(editor(), nullptr);
+
+    FormRegistry::setFactory(QStringLiteral("modale"), [] { return new QWidget(nullptr, Qt::Window); });
+    QWidget *form = FormRegistry::form(QStringLiteral("modale"));
+    QTimer::singleShot(50, form, [this, form] {
+        grid.commitPendingEdit();
+        form->close();
+    });
+    FormRegistry::showModal(form);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000));
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("y")));
 }

@@ -342,7 +342,8 @@ TEST_F(MainWindowTest, BandsHoldTheirToolsInOrder)
         (QStringList { "Trova (tTrova) [Lista Condomini]", "Ricalcola (tRicalcola) [Ricalcola Importi]",
             "Arrotonda (tArrotonda) [Arrotonda (Ctrl+R)]", "Copia (tCopia) [Copia da]", "CAD (tCad) [Gridal]",
             "Calcola Millesimi (tCalcolaMil) [Calcola Millesimi]",
-            "Elimina Riga (tEliminariga) [Elimina Riga]",
+            "Elimina Riga (tEliminariga) [Elimina Riga ("
+                + QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(QKeySequence::NativeText) + ")]",
             "Seleziona Tabella (tSelTab) [Seleziona Tabella (Ctrl+T)]",
             "Calcola Tabella (tCalcTab) [Calcola Millesimi della Tabella (Ctrl+L)]",
             "Copia Millesimi da ... (tCopiaMil) [Copia Millesimi da --> (Ctrl+M)]",
@@ -350,8 +351,8 @@ TEST_F(MainWindowTest, BandsHoldTheirToolsInOrder)
             "Chiudi (tEsciVis) [Esce dalla Visualizzazione Coefficienti]" }));
 }
 
-// The thousandths band's table commands have keys of their own, which run them while the band is
-// shown and the tool is on, wherever the focus is in the window; a tool switched off ignores its key.
+// The thousandths band's table commands and "Elimina Riga" have keys of their own, which run them while the
+// band is shown and the tool is on, wherever the focus is in the window; a tool switched off ignores its key.
 TEST_F(MainWindowTest, TheTableToolsOfTheThousandthsBandRunByTheirKeys)
 {
     shell::frm_init *window = openMainWindow();
@@ -362,9 +363,9 @@ TEST_F(MainWindowTest, TheTableToolsOfTheThousandthsBandRunByTheirKeys)
     window->mdiArea()->addSubWindow(child)->show();
     child->setFocus();
     QApplication::processEvents();
-    const std::pair<QKeyCombination, const char *> keys[]
-        = { { Qt::CTRL | Qt::Key_R, "tArrotonda" }, { Qt::CTRL | Qt::Key_T, "tSelTab" },
-              { Qt::CTRL | Qt::Key_L, "tCalcTab" }, { Qt::CTRL | Qt::Key_M, "tCopiaMil" } };
+    const std::pair<QKeyCombination, const char *> keys[] = { { Qt::CTRL | Qt::Key_R, "tArrotonda" },
+        { Qt::CTRL | Qt::Key_T, "tSelTab" }, { Qt::CTRL | Qt::Key_L, "tCalcTab" },
+        { Qt::CTRL | Qt::Key_M, "tCopiaMil" }, { Qt::CTRL | Qt::Key_Delete, "tEliminariga" } };
     for (const auto &[key, tool] : keys) {
         SCOPED_TRACE(tool);
         bar->setToolEnabled(QString::fromLatin1(tool), true);

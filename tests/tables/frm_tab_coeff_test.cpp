@@ -370,7 +370,8 @@ TEST_F(PickerTest, FromTheWorkspacesLightColumnOneRoomOrEveryRoomReceivesTheValu
     workspace->standOn(0, 9);
     transferFrom(openPicker(9, QStringLiteral("Trasferisci")), 1, 2, MsgResult::Yes);
     EXPECT_EQ(lightCoefficients(), (QStringList { "0,9", "0,9", "0,9", "" }));
-    EXPECT_EQ(workspace->grid->row(), -1) << "the grid ends past its last row";
+    EXPECT_EQ(workspace->grid->currentIndex(), workspace->grid->model()->index(0, 9))
+        << "the grid is back on the room it stood on";
     EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frm_tab_coeff")));
 }
 

@@ -125,6 +125,12 @@ public:
 
     int currentColumn() const override { return currentCol; }
     bool hasCurrentRow() const override { return current >= 0 && current < cells.size(); }
+    int currentRow() const override { return hasCurrentRow() ? current : -1; }
+    void setCurrentCell(int row, int column) override
+    {
+        current = row >= 0 ? row : int(cells.size());
+        currentCol = column;
+    }
     void moveFirst() override { current = cells.isEmpty() ? -1 : 0; }
     void moveNext() override { current = std::min(current + 1, int(cells.size())); }
     bool setCell(int column, const QString &text) override
@@ -148,15 +154,15 @@ TEST(CoefficientTransferTest, OneRoomOrEveryRoomReceivesTheValueInTheCurrentColu
     EXPECT_EQ(one.cells[2][9], QString());
     EXPECT_EQ(one.current, 1);
 
-    // Yes: every room, and the grid ends past its last row.
+    // Yes: every room, and the grid is back on the room it stood on, where the keys go next.
     RoomGridDouble all(3, 1, 9);
     EXPECT_EQ(tables::CoefficientTransfer::transfer(all, QStringLiteral("0,92"), true), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(all.cells[row][9], QStringLiteral("0,92"));
         EXPECT_EQ(all.cells[row][8], QString());
     }
-    EXPECT_FALSE(all.hasCurrentRow());
-    EXPECT_EQ(all.current, 3);
+    EXPECT_EQ(all.current, 1);
+    EXPECT_EQ(all.currentCol, 9);
 
     // A grid without rows, or without a current column, receives nothing.
     RoomGridDouble empty(0, -1, 9);

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
 #include "support/keyboard.h"
+#include "support/userinput.h"
 #include "workspace/frm_elenco.h"
 #include "workspace/unitroomcopy.h"
 #include "workspacefixture.h"
@@ -633,3 +634,49 @@ TEST_F(UnitListTest, F3ShowsTheListModelessAndKeepsItsBuildingWhenShownAgain)
 }
 
 } // namespace
+
+namespace {
+
+/** Waits until this window is the active one; false when it does not become so. */
+bool becomesActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+}
+
+} // namespace
+
+// With the list open by F3 the keys go back and forth, pressed on the widget that has the focus:
+// F3 brings the list with the keys, Ctrl+F6 (or F3) takes them back to the workspace, on the cell
+// it was on, where what is typed goes into the room; the list closes with the workspace.
+TEST_F(UnitListTest, F3AndCtrlF6MoveTheKeysBetweenTheWorkspaceAndTheListThatClosesWithIt)
+{
+    frm_ins_coeff *workspace = openDamico();
+    main->activateWindow();
+    ASSERT_TRUE(becomesActive(main));
+    workspace->TDBGrid1->setFocus();
+    workspace->TDBGrid1->setCurrentIndex(workspace->TDBGrid1->model()->index(1, 1)); // "Terrazzo"
+
+    for (const QKeyCombination back : { Qt::CTRL | Qt::Key_F6, QKeyCombination(Qt::Key_F3) }) {
+        SCOPED_TRACE(QKeySequence(back).toString().toStdString());
+        zav::test::userinput::press(Qt::Key_F3);
+        auto *list = FormRegistry::loaded<frm_elenco>(QString::fromLatin1(frm_elenco::FormName));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(becomesActive(list));
+        EXPECT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+
+        zav::test::userinput::press(back.key(), back.keyboardModifiers());
+        EXPECT_TRUE(becomesActive(main));
+        EXPECT_EQ(QApplication::focusWidget(), workspace->TDBGrid1);
+        EXPECT_EQ(workspace->TDBGrid1->currentIndex(), workspace->TDBGrid1->model()->index(1, 1));
+        EXPECT_TRUE(list->isVisible()) << "the list stays open beside the workspace";
+    }
+    zav::test::userinput::type(QStringLiteral("Balcone"));
+    zav::test::userinput::press(Qt::Key_Return);
+    EXPECT_EQ(rooms(kDamico, QStringLiteral("2"), QStringLiteral("B"), 5).value(1, 1),
+        QVariant(QStringLiteral("Balcone")));
+
+    zav::test::userinput::press(Qt::Key_Escape);
+    processDeletes();
+    EXPECT_EQ(loadedWorkspace(), nullptr);
+    EXPECT_FALSE(listLoaded()) << "the list closes with the workspace";
+}

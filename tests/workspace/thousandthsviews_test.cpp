@@ -21,6 +21,7 @@ using zav::platform::Database;
 using zav::platform::DataGridColumn;
 using zav::platform::FormRegistry;
 using zav::platform::MsgIcon;
+using zav::platform::MsgResult;
 using zav::test::Fields;
 using zav::test::num;
 using zav::test::strings;
@@ -534,16 +535,25 @@ TEST_F(ViewsTest, UserTableViewShowsTheSelectedTableInItsOwnOrder)
     enter(10);
     EXPECT_EQ(form()->Label20->text(), QStringLiteral("1500"));
 
-    // Del on a row chosen by its selector deletes it from the table; no other view deletes rows.
+    // Del on a row chosen by its selector deletes it from the table once the question is answered
+    // Yes; no other view deletes rows.
     form()->TDBGrid1->selectRow(2);
+    boxes.clear();
+    boxes.answer(MsgResult::Yes);
     QTest::keyClick(form()->TDBGrid1, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Vuoi eliminare la riga:  ?"));
     EXPECT_EQ(Database::open(project.path()).table(table).recordCount(), 3);
     EXPECT_EQ(shown("CONDOMINO"), strings({ "z", "a", "b" }));
     enter(4);
     row(QStringLiteral("MILLESIMI"), { { QStringLiteral("CONDOMINO"), QStringLiteral("kept") } });
     enter(4);
     form()->TDBGrid1->selectRow(0);
+    boxes.clear();
     QTest::keyClick(form()->TDBGrid1, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(Database::open(project.path()).table(QStringLiteral("MILLESIMI")).recordCount(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/ui/commandbar.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/keyboard.h"
 #include "platform/vb.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,36 @@ public:
         return rs.isEmpty() ? QVariant() : rs.value(0, 0);
     }
 
+    /** @brief Rossi's unit 3 of building 1, stair A, floor 1, with the rooms Cucina (3*4), Camera (4*4)
+     * and Bagno (2*3), heated, in a project of one building. */
+    void rossiWithThreeRooms(const Fields &eachRoom = {})
+    {
+        header(true, false, false, 1);
+        unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("1"), 3, 3.0);
+        for (const auto &[name, expression] :
+            { std::pair { "Cucina", "3*4" }, std::pair { "Camera", "4*4" }, std::pair { "Bagno", "2*3" } }) {
+            Fields fields = { { QStringLiteral("DESCRIZIONE"), QString::fromLatin1(name) },
+                { QStringLiteral("ESPRESSIONE"), QString::fromLatin1(expression) },
+                { QStringLiteral("OPT_RISC"), QStringLiteral("S") } };
+            room(QStringLiteral("Rossi"), 1, QStringLiteral("A"), 3, fields + eachRoom);
+        }
+    }
+
+    /** @brief Every field of every room as stored, by rowid: the rooms before and after a command. */
+    QList<QStringList> storedRooms() const
+    {
+        QList<QStringList> rows;
+        const platform::Recordset rs = platform::Database::open(m_path).query(
+            QStringLiteral("SELECT rowid, * FROM ESPRESSIONI ORDER BY rowid"));
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            QStringList fields;
+            for (int field = 0; field < rs.fieldCount(); ++field)
+                fields << rs.value(row, field).toString();
+            rows << fields;
+        }
+        return rows;
+    }
+
     /** @brief TOT_SUP, TOT_VOL, TOT_VOL_RISC and TOT_RAD_RISC of a unit row. */
     QVariantList totals(qint64 unit) const
     {
@@ -155,6 +187,21 @@ protected:
     }
 
     static void processDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    /** @brief The workspace opened on the project's first unit, the main window active and the keys
+     * on the grid; nullptr (a failure said) when it does not open or the window is not active. */
+    workspace::frm_ins_coeff *openWithKeys()
+    {
+        workspace::WorkspaceCommands::ins_coeff();
+        workspace::frm_ins_coeff *form = loadedWorkspace();
+        main->activateWindow();
+        if (!form || !QTest::qWaitForWindowActive(main)) {
+            ADD_FAILURE() << "the workspace is not open in the active main window";
+            return nullptr;
+        }
+        form->TDBGrid1->setFocus();
+        return form;
+    }
 
     workspace::frm_ins_coeff *loadedWorkspace() const
     {

@@ -310,6 +310,18 @@ QList<qint64> DataGrid::selectedBookmarks() const
     return bookmarks;
 }
 
+QList<qint64> DataGrid::pickedBookmarks() const
+{
+    QList<qint64> bookmarks;
+    if (!m_source)
+        return bookmarks;
+    for (int row = 0; row < m_source->recordCount(); ++row) {
+        if (selectionModel()->isRowSelected(row, rootIndex()))
+            bookmarks.append(m_source->rowid(row));
+    }
+    return bookmarks;
+}
+
 void DataGrid::selectBookmark(qint64 rowid)
 {
     if (!m_source)

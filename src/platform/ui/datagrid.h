@@ -43,8 +43,9 @@ class TextWidths;
  * reads what was typed. Text the model refuses (after its message, if any) stays in the cell,
  * still in edit, and the handler does not hear that Enter. A cell entering edit mode is told
  * (colEdit) before the key that opened it reaches its editor; an edit that ends with its text
- * stored is told after (afterColEdit). Del on the grid itself deletes the rows selected by their
- * row selectors, when deleting is allowed.
+ * stored is told after (afterColEdit). Del on the grid itself deletes the rows picked whole by
+ * their row selectors, when deleting is allowed (or hands them to the form that asks first,
+ * setDeleteRows()); on a cell only current or selected it deletes nothing and changes nothing.
  *
  * Cell buttons: a click on the button drawn in a cell of a button column, or Alt+Down (Alt+Up too,
  * as a drop-down list opens) on such a cell, whether it is being typed in or only selected, is told
@@ -101,9 +102,13 @@ public:
     /** @brief Whether a new-row line follows the last row (see DataGridModel::setAllowAddNew). */
     bool allowAddNew() const;
     void setAllowAddNew(bool allow);
-    /** @brief Whether Del deletes the rows selected by their row selectors; not allowed by default. */
+    /** @brief Whether Del deletes the rows picked by their row selectors; not allowed by default. */
     bool allowDelete() const { return m_allowDelete; }
     void setAllowDelete(bool allow) { m_allowDelete = allow; }
+    /** @brief What Del on rows picked by their row selectors runs, given their rowids, in place of
+     * deleting them at once: a form's own deletion, which asks first. */
+    using DeleteRows = std::function<void(const QList<qint64> &rowids)>;
+    void setDeleteRows(DeleteRows handler) { m_deleteRows = std::move(handler); }
     /**
      * @brief Writes a value into a column of the current row at once, as a program writes a cell:
      * Null and empty text store Null. No editing event runs. False (told, for a database failure)
@@ -196,6 +201,11 @@ public:
     // --- Selection bookmarks ------------------------------------------------------------------
     /** @brief Rowids of the selected rows, in the grid's order. */
     QList<qint64> selectedBookmarks() const;
+    /**
+     * @brief Rowids of the rows picked whole (by their row selectors), in the grid's order: a cell
+     * selected, or the current one, picks no row.
+     */
+    QList<qint64> pickedBookmarks() const;
     /** @brief Adds the row with this rowid to the selection. */
     void selectBookmark(qint64 rowid);
     /**
@@ -277,8 +287,9 @@ private:
     int heardKey(int code, int editColumn = -1);
     /** Tells of a press of the current cell's button when it has one; false otherwise. */
     bool pressCurrentButton();
-    /** Deletes the selected rows; false when none is selected. */
-    bool deleteSelectedRows();
+    /** Deletes the rows picked by their row selectors (or hands them to the form's deletion);
+     * false when none is picked. */
+    bool deletePickedRows();
     void applyColumnSettings();
     /** The width a column's cells need, as the view's own size hint gives it, but measured only on
      * the rows in view, a sample of the rest and the rows whose stored values would show widest. */
@@ -312,6 +323,7 @@ private:
     /** Those found before the reset under way: a column whose values a refresh kept keeps its own. */
     QHash<int, int> m_numberWidthsBefore;
     bool m_allowDelete = false;
+    DeleteRows m_deleteRows;
     QString m_buttonToolTip;
     KeyPress m_keyPress;
     /** The key the grid is handling, and whether it went on to a cell's editor. */

@@ -75,9 +75,15 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     if (buttonKey(*event) && pressCurrentButton())
         return;
-    if (event->key() == Qt::Key_Delete && m_allowDelete && !isReadOnly() && state() != EditingState
-        && deleteSelectedRows())
+    // Del deletes rows only when they are picked whole by their row selectors: never the row of a
+    // cell that is merely current or selected. On a cell it changes nothing: it opens no editor
+    // (where a keyboard gives it a character), so nothing is emptied that the user cannot see go.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier && state() != EditingState) {
+        if (m_allowDelete && !isReadOnly())
+            deletePickedRows();
         return;
+    }
     // The paste key on a cell not being edited opens its editor with the pasted text in place of the
     // cell's, as a typed character does.
     if (event->matches(QKeySequence::Paste) && state() != EditingState && currentIndex().isValid()
@@ -121,11 +127,15 @@ bool DataGrid::extendsPickedRows(const QKeyEvent &event)
     return true;
 }
 
-bool DataGrid::deleteSelectedRows()
+bool DataGrid::deletePickedRows()
 {
     if (!m_source)
         return false;
-    const QList<qint64> rows = selectedBookmarks();
+    const QList<qint64> rows = pickedBookmarks();
+    if (!rows.isEmpty() && m_deleteRows) {
+        m_deleteRows(rows);
+        return true;
+    }
     for (qint64 rowid : rows) {
         try {
             m_source->setCurrentRow(m_source->rowOf(rowid));

@@ -1,5 +1,7 @@
 #include "platform/ui/formregistry.h"
 
+#include "platform/ui/datagrid.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -67,6 +69,69 @@ protected:
 
 private:
     QEventLoop *m_loop;
+};
+
+/**
+ * Where the keys were when a modal form was shown, to give them back when it has gone: the window
+ * system may leave no window active after a window closes, and a control that had the keys may be
+ * gone (a cell's editor).
+ */
+class KeysUnder
+{
+public:
+    KeysUnder()
+        : m_focus(QApplication::focusWidget())
+        , m_window(m_focus ? m_focus->window() : QApplication::activeWindow())
+    {
+        for (QWidget *widget = m_focus; widget && !m_grid; widget = widget->parentWidget())
+            m_grid = qobject_cast<DataGrid *>(widget);
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                m_shown.append(window);
+        }
+    }
+
+    /**
+     * The keys go to the window under the form, at the control its focus stands on (the one that
+     * had them, or its grid when that was a cell's editor); a grid at its current cell. Nothing when
+     * the form is still up, or another window has the keys or came up meanwhile.
+     */
+    void giveBack(const QPointer<QWidget> &form) const
+    {
+        if ((form && form->isVisible()) || !m_window || !m_window->isVisible())
+            return;
+        const QWidget *modal = QApplication::activeModalWidget();
+        const QWidget *active = QApplication::activeWindow();
+        if ((modal && modal != m_window) || (active && active != m_window))
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window->isVisible() && window != form && type != Qt::Popup && type != Qt::ToolTip
+                && !m_shown.contains(window))
+                return;
+        }
+        // What the window's own focus stands on, when it is a control that can take the keys; else
+        // the control that had them.
+        const auto takesKeys = [this](QWidget *widget) {
+            return widget && widget->isVisible() && widget->isEnabled() && m_window->isAncestorOf(widget);
+        };
+        QWidget *target = m_window->focusWidget();
+        if (!takesKeys(target))
+            target = takesKeys(m_focus) ? m_focus.data() : (takesKeys(m_grid) ? m_grid.data() : nullptr);
+        if (!active)
+            m_window->activateWindow();
+        auto *grid = qobject_cast<DataGrid *>(target);
+        if (grid)
+            grid->focusFirstCell();
+        else if (target)
+            target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
+    QPointer<DataGrid> m_grid;
+    QList<QPointer<QWidget>> m_shown;
 };
 
 // The screen area a window is placed on: the available area of the main window's screen, or of
@@ -258,11 +323,13 @@ void FormRegistry::showModal(QWidget *form)
     if (!form)
         return;
     QPointer<QWidget> guard(form);
+    const KeysUnder keys;
     placeWindow(form);
     form->setWindowModality(Qt::ApplicationModal);
     if (registry().driver) {
         form->show();
         registry().driver(form);
+        keys.giveBack(guard);
         return;
     }
     // A local loop instead of QDialog::exec(), so that plain widgets and dialogs are shown the
@@ -275,6 +342,7 @@ void FormRegistry::showModal(QWidget *form)
         loop.exec(QEventLoop::DialogExec);
     if (guard)
         delete watcher;
+    keys.giveBack(guard);
 }
 
 void FormRegistry::showModal(const QString &name)

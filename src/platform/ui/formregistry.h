@@ -17,7 +17,9 @@ namespace zav::platform {
  * Qt::WA_DeleteOnClose), so the next `form()` creates a fresh one, as a form that is loaded again.
  *
  * Modal forms are shown through `showModal()`, which blocks until the form goes away: closed,
- * hidden, deleted, or its window taken away by the window system. Tests install a modal driver
+ * hidden, deleted, or its window taken away by the window system. The keys then go back to the
+ * window under it, at the control they were on (a grid at its current cell), whether or not the
+ * window system makes that window active again. Tests install a modal driver
  * instead: the form is shown and handed to the driver, which works its controls and closes it (or
  * leaves it open to look at it), and `showModal()` then returns.
  *
