@@ -1,5 +1,6 @@
 #include "engine/archive.h"
 
+#include "engine/archivevalues.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -16,6 +17,18 @@ QStringList coefficientTables()
 QStringList resultTables()
 {
     return { MILLESIMI, MIL_PORTIERATO, TEMPORANEO, TEMPORANEO2, MIL_RISC };
+}
+
+std::optional<HeatingCriterion> heatingCriterion(const platform::Recordset &projectRecord)
+{
+    if (projectRecord.isEmpty())
+        return std::nullopt;
+    const auto ticked = [&projectRecord](const Field &field) {
+        return field.position < projectRecord.fieldCount()
+            && ArchiveValues::isTrue(projectRecord.value(0, field.position));
+    };
+    return HeatingCriterion { ticked(anaCondo::RISC_VOL), ticked(anaCondo::RISC_RAD),
+        ticked(anaCondo::RISC_50) };
 }
 
 QStringList stairsOfBuilding(const QVariant &numScale)

@@ -224,9 +224,9 @@ void frm_comp_pal::readCriterion()
         return;
     if (header.count)
         showCount(*header.count);
-    Check2->setChecked(header.criterion.volume);
-    Check3->setChecked(header.criterion.radiant);
-    Check5->setChecked(header.criterion.half);
+    Check2->setChecked(header.criterion.byVolume);
+    Check3->setChecked(header.criterion.byRadiant);
+    Check5->setChecked(header.criterion.byHalf);
 }
 
 void frm_comp_pal::halfFieldMissing()
@@ -303,7 +303,8 @@ void frm_comp_pal::Command3_Click(int index)
     switch (index) {
     case 0: { // "Registra"
         bool hasHalf = true;
-        const HeatingCriterion criterion { Check2->isChecked(), Check3->isChecked(), Check5->isChecked() };
+        const engine::archive::HeatingCriterion criterion { Check2->isChecked(), Check3->isChecked(),
+            Check5->isChecked() };
         attempt([&] { hasHalf = storeCriterion(archive(), criterion); });
         if (!hasHalf)
             halfFieldMissing();

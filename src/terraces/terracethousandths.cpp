@@ -180,8 +180,9 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
     Outcome outcome;
     Database project = Database::open(projectArchive);
     const Recordset options = project.table(engine::archive::ANA_CONDO);
-    const bool byWeightedSurface = options.recordCount() > 0 && options.fieldCount() > 6
-        && options.value(0, 6).isValid() && options.value(0, 6).toBool();
+    const int checkSup = engine::archive::anaCondo::CHECK_SUP.position;
+    const bool byWeightedSurface = options.recordCount() > 0 && options.fieldCount() > checkSup
+        && options.value(0, checkSup).isValid() && options.value(0, checkSup).toBool();
 
     // Only the fields used are read, each row once, in place.
     Database db = Database::open(terraceArchive);

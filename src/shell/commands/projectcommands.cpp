@@ -29,7 +29,7 @@ namespace {
 const QString *const projectForms[] = { &FormName::frm_cod_piani, &FormName::frm_comp_pal,
     &FormName::frm_datiprg, &FormName::frm_file, &FormName::frm_ins_coeff, &FormName::frm_opt };
 
-/** What the checks read of the open project's header: whether the record exists, and its field 5
+/** What the checks read of the open project's header: whether the record exists, and its `NUM_PAL`
  * (the number of buildings, empty until the buildings are composed). */
 struct Header
 {
@@ -47,7 +47,7 @@ std::optional<Header> readHeader()
         Header header;
         header.exists = !rs.isEmpty();
         if (header.exists)
-            header.buildings = rs.value(0, 5);
+            header.buildings = rs.value(0, engine::archive::anaCondo::NUM_PAL.position);
         return header;
     } catch (const platform::DbError &) {
         return std::nullopt;
