@@ -1,6 +1,7 @@
 #include "shell/commands/projectcommands.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -67,11 +68,6 @@ std::optional<Header> requireHeader()
     return header;
 }
 
-bool isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || value.toString().isEmpty();
-}
-
 } // namespace
 
 void ProjectCommands::nuovo()
@@ -123,7 +119,7 @@ void ProjectCommands::cod_piani(CommandHost &host)
     const std::optional<Header> header = requireHeader();
     if (!header)
         return;
-    if (isEmptyValue(header->buildings)) {
+    if (engine::ArchiveValues::hasNoText(header->buildings)) {
         platform::dialogs().msgBox(QStringLiteral("Attenzione Composizione palazzina non effettuata."),
             platform::MsgButtons::Ok, platform::MsgIcon::Information, ZavWarning);
         return;
