@@ -41,9 +41,22 @@ QStringList stairsOfBuilding(const QVariant &numScale)
         return {};
     const qsizetype count = std::min<qsizetype>(qsizetype(stairs), StairLetters.size());
     QStringList letters;
-    for (qsizetype k = 0; k < count; ++k)
-        letters << QString(StairLetters.sliced(k, 1));
+    for (qsizetype k = 1; k <= count; ++k)
+        letters << stairLetter(k);
     return letters;
+}
+
+QString stairLetter(qsizetype k)
+{
+    return k >= 1 && k <= StairLetters.size() ? QString(StairLetters.sliced(k - 1, 1)) : QString();
+}
+
+QStringList stairEntries(int stairs)
+{
+    QStringList entries { NoStair };
+    for (int k = 1; k <= stairs; ++k)
+        entries << stairLetter(k);
+    return entries;
 }
 
 std::optional<int> floorPosition(const QString &floorCode)

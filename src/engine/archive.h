@@ -106,6 +106,12 @@ inline constexpr QLatin1String StairLetters("ABCDEFGHILMNOPQRSTUVZ");
 inline constexpr QLatin1String NoStair("Nessuna");
 
 /**
+ * @brief The letter of stair k of a building (k from 1): the k-th of StairLetters. A stair past the
+ * last letter (the 22nd on), or k below 1, has the empty text.
+ */
+QString stairLetter(qsizetype k);
+
+/**
  * @brief The stair letters of a building from its number of stairs (`COMPOS_PAL.NUM_SCALE`).
  *
  * A building with n stairs has the first n letters. An empty value, one that is not a number, or a
@@ -113,6 +119,13 @@ inline constexpr QLatin1String NoStair("Nessuna");
  * give every letter, never an empty stair.
  */
 QStringList stairsOfBuilding(const QVariant &numScale);
+
+/**
+ * @brief The entries of a stair selector for a building counted with this many stairs: NoStair,
+ * then one entry for each stair, its letter (stairLetter(), so each stair past the last letter
+ * has an empty entry). A count below 1 gives NoStair alone.
+ */
+QStringList stairEntries(int stairs);
 
 /**
  * @brief The floor position (`RIGA`) of a floor code: "10S" to "1S" give -11 to -2, "T" -1, "R" 0

@@ -62,10 +62,7 @@ PrintArchive::Stairs PrintArchive::stairs(const QString &archive, const QString 
             return result;
         }
         result.found = Stairs::Found::Stairs;
-        result.entries.append(engine::archive::NoStair);
-        const QString letters = engine::archive::StairLetters;
-        for (int k = 1; k <= wholeNumber(count); ++k)
-            result.entries.append(letters.mid(k - 1, 1));
+        result.entries = engine::archive::stairEntries(wholeNumber(count));
         return result;
     }
     result.found = Stairs::Found::NoSuchBuilding;
