@@ -1,5 +1,6 @@
 #include "engine/archive.h"
 
+#include "engine/archivevalues.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -18,6 +19,18 @@ QStringList resultTables()
     return { MILLESIMI, MIL_PORTIERATO, TEMPORANEO, TEMPORANEO2, MIL_RISC };
 }
 
+std::optional<HeatingCriterion> heatingCriterion(const platform::Recordset &projectRecord)
+{
+    if (projectRecord.isEmpty())
+        return std::nullopt;
+    const auto ticked = [&projectRecord](const Field &field) {
+        return field.position < projectRecord.fieldCount()
+            && ArchiveValues::isTrue(projectRecord.value(0, field.position));
+    };
+    return HeatingCriterion { ticked(anaCondo::RISC_VOL), ticked(anaCondo::RISC_RAD),
+        ticked(anaCondo::RISC_50) };
+}
+
 QStringList stairsOfBuilding(const QVariant &numScale)
 {
     if (numScale.isNull())
@@ -28,9 +41,22 @@ QStringList stairsOfBuilding(const QVariant &numScale)
         return {};
     const qsizetype count = std::min<qsizetype>(qsizetype(stairs), StairLetters.size());
     QStringList letters;
-    for (qsizetype k = 0; k < count; ++k)
-        letters << QString(StairLetters.sliced(k, 1));
+    for (qsizetype k = 1; k <= count; ++k)
+        letters << stairLetter(k);
     return letters;
+}
+
+QString stairLetter(qsizetype k)
+{
+    return k >= 1 && k <= StairLetters.size() ? QString(StairLetters.sliced(k - 1, 1)) : QString();
+}
+
+QStringList stairEntries(int stairs)
+{
+    QStringList entries { NoStair };
+    for (int k = 1; k <= stairs; ++k)
+        entries << stairLetter(k);
+    return entries;
 }
 
 std::optional<int> floorPosition(const QString &floorCode)

@@ -12,7 +12,8 @@
 
 /**
  * @brief Names and small rules of the project archive that the engine and the forms share: the
- * table names, the stair letters, the floor position of a floor code and the rooms of a unit.
+ * table names, the fields read by position, the heating criterion, the stair letters, the floor
+ * position of a floor code and the rooms of a unit.
  */
 namespace zav::engine::archive {
 
@@ -33,6 +34,62 @@ inline constexpr QLatin1String NEW_TAB("NEW_TAB");
 inline constexpr QLatin1String TEMP_VARIE("TEMP_VARIE");
 inline constexpr QLatin1String TAB_WINDOW("TAB_WINDOW");
 
+/** @brief A field of a project table: its name and its position in the table (0 = first). */
+struct Field
+{
+    QLatin1String name;
+    int position;
+};
+
+/** @brief Fields of `ANA_CONDO`, the project record (its first row), as the forms and calculations read them.
+ */
+namespace anaCondo {
+inline constexpr Field NUM_PAL { QLatin1String("NUM_PAL"),
+    5 }; ///< the number of buildings; empty until created
+inline constexpr Field CHECK_SUP { QLatin1String("CHECK_SUP"), 6 }; ///< shares on the weighted surface
+inline constexpr Field RISC_VOL { QLatin1String("RISC_VOL"), 10 }; ///< heating on the heated volume
+inline constexpr Field RISC_RAD { QLatin1String("RISC_RAD"), 11 }; ///< heating on the radiant surface
+inline constexpr Field PORTIERATO { QLatin1String("PORTIERATO"), 12 }; ///< the porter's lodge
+inline constexpr Field RISC_50 { QLatin1String("RISC_50"), 16 }; ///< half of each (appended by the upgrade)
+} // namespace anaCondo
+
+/** @brief Fields of `CODIF_PIANI`, one row a unit. */
+namespace codifPiani {
+inline constexpr Field NUM_PAL { QLatin1String("NUM_PAL"), 1 };
+inline constexpr Field SCALA { QLatin1String("SCALA"), 2 };
+inline constexpr Field RIGA { QLatin1String("RIGA"), 4 };
+inline constexpr Field SIGLA { QLatin1String("SIGLA"), 6 };
+inline constexpr Field PROPRIETARIO { QLatin1String("PROPRIETARIO"), 7 };
+inline constexpr Field HTERRA { QLatin1String("HTERRA"), 8 };
+inline constexpr Field HPIANO { QLatin1String("HPIANO"), 9 };
+inline constexpr Field HASCENSORE { QLatin1String("HASCENSORE"), 10 };
+inline constexpr Field TOT_SUP { QLatin1String("TOT_SUP"), 11 };
+inline constexpr Field TOT_VOL { QLatin1String("TOT_VOL"), 12 };
+inline constexpr Field TOT_VOL_RISC { QLatin1String("TOT_VOL_RISC"), 13 };
+inline constexpr Field TOT_RAD_RISC { QLatin1String("TOT_RAD_RISC"), 14 };
+inline constexpr Field INTERNO { QLatin1String("INTERNO"), 15 };
+} // namespace codifPiani
+
+/**
+ * @brief How the project's heating table shares, as the project record holds it (`RISC_VOL`,
+ * `RISC_RAD`, `RISC_50`); each criterion ticked adds on its own.
+ */
+struct HeatingCriterion
+{
+    bool byVolume = false; ///< `RISC_VOL`: by heated volume
+    bool byRadiant = false; ///< `RISC_RAD`: by radiant surface
+    bool byHalf = false; ///< `RISC_50`: half of each (both sums once more)
+
+    bool operator==(const HeatingCriterion &other) const = default;
+};
+
+/**
+ * @brief The heating criterion of a read `ANA_CONDO`: its first row's fields at their positions,
+ * each a yes/no value (ArchiveValues::isTrue); a field the table lacks (`RISC_50` before the
+ * upgrade) is not ticked. None when the table has no row (the project record was never stored).
+ */
+std::optional<HeatingCriterion> heatingCriterion(const platform::Recordset &projectRecord);
+
 /**
  * @brief The eight coefficient tables, "TAB_COEF" then "TAB_COEF2" to "TAB_COEF8": entry k - 1
  * holds the values of the room coefficient COEFk.
@@ -49,6 +106,12 @@ inline constexpr QLatin1String StairLetters("ABCDEFGHILMNOPQRSTUVZ");
 inline constexpr QLatin1String NoStair("Nessuna");
 
 /**
+ * @brief The letter of stair k of a building (k from 1): the k-th of StairLetters. A stair past the
+ * last letter (the 22nd on), or k below 1, has the empty text.
+ */
+QString stairLetter(qsizetype k);
+
+/**
  * @brief The stair letters of a building from its number of stairs (`COMPOS_PAL.NUM_SCALE`).
  *
  * A building with n stairs has the first n letters. An empty value, one that is not a number, or a
@@ -56,6 +119,13 @@ inline constexpr QLatin1String NoStair("Nessuna");
  * give every letter, never an empty stair.
  */
 QStringList stairsOfBuilding(const QVariant &numScale);
+
+/**
+ * @brief The entries of a stair selector for a building counted with this many stairs: NoStair,
+ * then one entry for each stair, its letter (stairLetter(), so each stair past the last letter
+ * has an empty entry). A count below 1 gives NoStair alone.
+ */
+QStringList stairEntries(int stairs);
 
 /**
  * @brief The floor position (`RIGA`) of a floor code: "10S" to "1S" give -11 to -2, "T" -1, "R" 0

@@ -34,6 +34,16 @@ bool ArchiveValues::isEmpty(const QVariant &value)
     return value.isNull() || (isText(value) && value.toString().isEmpty());
 }
 
+bool ArchiveValues::hasNoText(const QVariant &value)
+{
+    return value.isNull() || value.toString().isEmpty();
+}
+
+bool ArchiveValues::isBlank(const QVariant &value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
 Num ArchiveValues::number(const QVariant &value)
 {
     if (value.isNull())

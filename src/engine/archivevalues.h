@@ -21,15 +21,26 @@ public:
     /** @brief Number of special floor codes ("T", "1S" to "10S", "R"). */
     static constexpr int specialCount = 12;
 
-    /** @brief Null, or a text that is empty. */
+    /** @brief Null, or a text that is empty. A text of blanks, or a value of another kind, is not. */
     static bool isEmpty(const QVariant &value);
+    /**
+     * @brief Null, or a value of any kind whose text is empty (the empty text, an empty binary
+     * value): what is written out as nothing. A text of blanks is not.
+     */
+    static bool hasNoText(const QVariant &value);
+    /** @brief Null, or a value of any kind whose text is empty or blanks only. */
+    static bool isBlank(const QVariant &value);
     /** @brief A value as a number: empty for Null, the empty text and text that is not a number. */
     static Num number(const QVariant &value);
     /** @brief A value that is a whole number (building numbers), empty otherwise. */
     static std::optional<qint64> wholeNumber(const QVariant &value);
     /** @brief A yes/no value compared with true; Null counts as false. */
     static bool isTrue(const QVariant &value);
-    /** @brief A value joined into a message: Null gives the empty text, numbers their plain text. */
+    /**
+     * @brief A stored value as text, as messages, headers and keys write it: Null gives the empty
+     * text, a whole number its digits, another number its plain text as CStr writes it (in the
+     * system's decimal separator), a text itself.
+     */
     static QString text(const QVariant &value);
     /** @brief Number or Null, as a field value. */
     static QVariant field(Num value);

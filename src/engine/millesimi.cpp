@@ -90,13 +90,11 @@ void Millesimi::readInputs()
     // The project record: its first row; a project without one reads as all fields empty.
     const Recordset ana = m_db.table(archive::ANA_CONDO);
     if (!ana.isEmpty()) {
-        m_buildingCount = valueAt(ana, 0, fieldAt(ana, QStringLiteral("NUM_PAL")));
-        m_checkSup = valueAt(ana, 0, fieldAt(ana, QStringLiteral("CHECK_SUP")));
-        m_riscVol = valueAt(ana, 0, fieldAt(ana, QStringLiteral("RISC_VOL")));
-        m_riscRad = valueAt(ana, 0, fieldAt(ana, QStringLiteral("RISC_RAD")));
-        m_porterFlag = valueAt(ana, 0, fieldAt(ana, QStringLiteral("PORTIERATO")));
-        m_risc50 = valueAt(ana, 0, fieldAt(ana, QStringLiteral("RISC_50")));
+        m_buildingCount = valueAt(ana, 0, fieldAt(ana, archive::anaCondo::NUM_PAL.name));
+        m_checkSup = valueAt(ana, 0, fieldAt(ana, archive::anaCondo::CHECK_SUP.name));
+        m_porterFlag = valueAt(ana, 0, fieldAt(ana, archive::anaCondo::PORTIERATO.name));
     }
+    m_heating = archive::heatingCriterion(ana).value_or(archive::HeatingCriterion {});
 
     // Units in stored order, read row by row: only the fields used are kept.
     const QStringList fields = m_db.fields(archive::CODIF_PIANI);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "platform/db.h"
 
@@ -147,7 +148,8 @@ private:
 
     std::deque<Unit> m_units; ///< never moved once read: rows point into it
     std::vector<Building> m_buildings; ///< in building number order
-    QVariant m_checkSup, m_riscVol, m_riscRad, m_porterFlag, m_risc50;
+    QVariant m_checkSup, m_porterFlag;
+    archive::HeatingCriterion m_heating;
 
     QString m_stopOwner;
     QVariant m_buildingCount;

@@ -14,9 +14,9 @@ using V = ArchiveValues;
 // volume, the radiant surface or half of each, over the totals of all heated buildings together.
 void Millesimi::heatingTable()
 {
-    const bool byVolume = V::isTrue(m_riscVol);
-    const bool byRadiant = V::isTrue(m_riscRad);
-    const bool byHalf = V::isTrue(m_risc50);
+    const bool byVolume = m_heating.byVolume;
+    const bool byRadiant = m_heating.byRadiant;
+    const bool byHalf = m_heating.byHalf;
 
     std::map<qint64, std::vector<const Unit *>> unitsByBuilding;
     for (const Unit &u : m_units) {

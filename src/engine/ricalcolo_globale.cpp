@@ -43,22 +43,6 @@ QString writeFailedText(const QString &failure)
     return QStringLiteral("Ricalcolo Globale non eseguito: nessun valore è stato cambiato.\n") + failure;
 }
 
-// Field positions of CODIF_PIANI.
-namespace unitField {
-constexpr int NUM_PAL = 1;
-constexpr int SCALA = 2;
-constexpr int PROPRIETARIO = 7;
-constexpr int HPIANO = 9;
-constexpr int INTERNO = 15;
-} // namespace unitField
-
-// Field positions of ANA_CONDO.
-namespace projectField {
-constexpr int RISC_VOL = 10;
-constexpr int RISC_RAD = 11;
-constexpr int RISC_50 = 16;
-} // namespace projectField
-
 // What to do after a stop at a unit's incomplete data.
 QString completeTheUnit()
 {
@@ -97,12 +81,6 @@ QString failureOf(const std::exception &error)
     if (const auto *dbError = dynamic_cast<const platform::DbError *>(&error))
         return databaseFailureText(*dbError);
     return databaseFailureText(QString());
-}
-
-// A field of the first row, by position; an empty recordset or a missing field reads as Null.
-QVariant firstRowField(const platform::Recordset &rs, int position)
-{
-    return position < rs.fieldCount() && !rs.isEmpty() ? rs.value(0, position) : QVariant();
 }
 
 // A long list of rooms left without a value names this many; the rest are counted.
@@ -168,7 +146,7 @@ private:
     bool m_roomsRead = false;
     RecalculationRoom m_room; ///< the room being recalculated, its texts reused room after room
     bool m_hasProjectRecord = false;
-    Recalculation::Heating m_heating;
+    archive::HeatingCriterion m_heating;
     std::optional<QString> m_writeFailure; ///< why the first failed write failed; the run then ends
     bool m_nonFiniteReported = false;
     std::vector<LeftOut> m_leftOut; ///< the rooms left without a value, in the order met
@@ -191,25 +169,24 @@ bool GlobalRecalculation::open()
         platform::Statement units
             = m_db->prepare(QStringLiteral("SELECT rowid, * FROM CODIF_PIANI ORDER BY rowid"));
         units.forEach({}, [this](const platform::RowView &row) {
-            const auto field = [&row](int position) {
-                return position + 1 < row.fieldCount() ? row.field(position + 1) : FieldView();
+            const auto field = [&row](const archive::Field &unitField) {
+                const int position = unitField.position + 1;
+                return position < row.fieldCount() ? row.field(position) : FieldView();
             };
             Unit unit;
             unit.rowid = row.field(0).integer;
-            unit.owner = field(unitField::PROPRIETARIO).toVariant();
-            unit.building = field(unitField::NUM_PAL).toVariant();
-            unit.stair = field(unitField::SCALA).toVariant();
-            unit.interno = field(unitField::INTERNO).toVariant();
-            const FieldView height = field(unitField::HPIANO);
+            unit.owner = field(archive::codifPiani::PROPRIETARIO).toVariant();
+            unit.building = field(archive::codifPiani::NUM_PAL).toVariant();
+            unit.stair = field(archive::codifPiani::SCALA).toVariant();
+            unit.interno = field(archive::codifPiani::INTERNO).toVariant();
+            const FieldView height = field(archive::codifPiani::HPIANO);
             unit.heightEmpty
                 = height.isNull() || (height.storage == StorageClass::Text && height.bytes.isEmpty());
             m_units.push_back(std::move(unit));
         });
         const platform::Recordset project = m_db->table(archive::ANA_CONDO);
         m_hasProjectRecord = !project.isEmpty();
-        m_heating.byVolume = V::isTrue(firstRowField(project, projectField::RISC_VOL));
-        m_heating.byRadiant = V::isTrue(firstRowField(project, projectField::RISC_RAD));
-        m_heating.byHalf = V::isTrue(firstRowField(project, projectField::RISC_50));
+        m_heating = archive::heatingCriterion(project).value_or(archive::HeatingCriterion {});
         m_transaction.emplace(m_db->transaction());
     } catch (const std::exception &) {
         m_transaction.reset();

@@ -172,7 +172,7 @@ void RecalculationRoom::readCoefficient(int k, const RoomField &value)
 
 // --- Recalculation ---------------------------------------------------------------------------
 
-Recalculation::Recalculation(Host &host, Heating heating, double heightInForce)
+Recalculation::Recalculation(Host &host, archive::HeatingCriterion heating, double heightInForce)
     : m_host(host)
     , m_heating(heating)
     , m_height(heightInForce)

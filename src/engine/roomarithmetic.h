@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "platform/vb.h"
 
@@ -121,14 +122,6 @@ public:
         virtual void nonFinite() = 0;
     };
 
-    /** @brief The project's heating criteria (`ANA_CONDO`); each one adds on its own. */
-    struct Heating
-    {
-        bool byVolume = false; ///< `RISC_VOL`
-        bool byRadiant = false; ///< `RISC_RAD`
-        bool byHalf = false; ///< `RISC_50`: both sums once more
-    };
-
     /** @brief What a unit's `CODIF_PIANI` row receives: numbers, or Null for none. */
     struct UnitValues
     {
@@ -182,7 +175,7 @@ public:
         unsigned missing = 0;
     };
 
-    Recalculation(Host &host, Heating heating, double heightInForce);
+    Recalculation(Host &host, archive::HeatingCriterion heating, double heightInForce);
 
     /** @brief Sets the unit's four sums to 0. */
     void startUnit();
@@ -209,7 +202,7 @@ private:
     RoomField writtenHeight();
 
     Host &m_host;
-    Heating m_heating;
+    archive::HeatingCriterion m_heating;
     double m_height;
     const platform::vb::FormatPattern m_surfacePattern; ///< surfaces and volumes: "###0.0##"
     const platform::vb::FormatPattern m_weightedPattern; ///< weighted surfaces: "##0.0###"

@@ -1,5 +1,6 @@
 #include "expenses/apportionment.h"
 
+#include "engine/archivevalues.h"
 #include "expenses/expensearchive.h"
 #include "expenses/fieldselect.h"
 #include "platform/vb.h"
@@ -14,6 +15,7 @@
 
 namespace zav::expenses {
 
+using engine::ArchiveValues;
 using platform::Database;
 using platform::DbError;
 using platform::Recordset;
@@ -24,24 +26,6 @@ namespace {
 
 using Kind = Apportionment::Kind;
 using Share = Apportionment::Share;
-
-bool isEmptyValue(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    // A number always has a text: only what is not a number is written out to be looked at.
-    return !vb::isNumberValue(value) && value.toString().isEmpty();
-}
-
-/** Text of a building or stair: a number as the text of its value (12 gives "12"), text as it stands. */
-QString keyText(const QVariant &value)
-{
-    if (isEmptyValue(value))
-        return QString();
-    if (vb::isNumberValue(value))
-        return vb::CStr(value.toDouble());
-    return value.toString();
-}
 
 /**
  * Shares are worked out in whole cents over weights held as whole millionths of a thousandth, so
@@ -120,13 +104,16 @@ public:
         case Kind::General:
         case Kind::Heating:
         case Kind::Porter:
-            return isEmptyValue(row.label) ? QStringLiteral("riga %1").arg(index + 1) : row.label.toString();
+            return ArchiveValues::hasNoText(row.label) ? QStringLiteral("riga %1").arg(index + 1)
+                                                       : row.label.toString();
         case Kind::Building:
-            return QStringLiteral("Palazzina ") + keyText(row.building);
+            return QStringLiteral("Palazzina ") + ArchiveValues::text(row.building);
         case Kind::Stair:
-            return QStringLiteral("Scala ") + keyText(row.building) + u' ' + keyText(row.stair);
+            return QStringLiteral("Scala ") + ArchiveValues::text(row.building) + u' '
+                + ArchiveValues::text(row.stair);
         case Kind::Lift:
-            return QStringLiteral("Ascensore ") + keyText(row.building) + u' ' + keyText(row.stair);
+            return QStringLiteral("Ascensore ") + ArchiveValues::text(row.building) + u' '
+                + ArchiveValues::text(row.stair);
         }
         return QString();
     }
@@ -170,7 +157,7 @@ public:
     std::optional<double> amount(const Apportionment::AmountRow &row, const QString &name)
     {
         const std::optional<double> value = vb::CDbl(row.amount);
-        if (!value && !isEmptyValue(row.amount))
+        if (!value && !ArchiveValues::hasNoText(row.amount))
             m_out.badAmounts << name;
         return value;
     }
@@ -285,7 +272,7 @@ public:
         const QVector<Apportionment::AmountRow> &rows = *m_in.buildings;
         QHash<QString, int> rowOf;
         for (int i = 0; i < rows.size(); ++i) {
-            const QString key = keyText(rows.at(i).building);
+            const QString key = ArchiveValues::text(rows.at(i).building);
             if (!key.isEmpty() && !rowOf.contains(key))
                 rowOf.insert(key, i);
         }
@@ -295,7 +282,7 @@ public:
             amounts[it.value()]
                 = amount(rows.at(it.value()), rowName(Kind::Building, rows.at(it.value()), 0));
         for (int unit = 0; unit < m_in.units.size(); ++unit) {
-            const auto found = rowOf.constFind(keyText(m_in.units.at(unit).building));
+            const auto found = rowOf.constFind(ArchiveValues::text(m_in.units.at(unit).building));
             if (found != rowOf.constEnd())
                 members[*found] << unit;
         }
@@ -315,20 +302,23 @@ public:
         const QVector<Apportionment::AmountRow> &rows = *table;
         QHash<std::pair<QString, QString>, int> rowOf;
         for (int i = 0; i < rows.size(); ++i) {
-            const std::pair<QString, QString> key { keyText(rows.at(i).building), keyText(rows.at(i).stair) };
+            const std::pair<QString, QString> key { ArchiveValues::text(rows.at(i).building),
+                ArchiveValues::text(rows.at(i).stair) };
             if (!key.first.isEmpty() && !key.second.isEmpty())
                 rowOf.insert(key, i);
         }
         QVector<std::optional<double>> amounts(rows.size());
         QVector<QVector<int>> members(rows.size());
         for (int i = 0; i < rows.size(); ++i) {
-            const std::pair<QString, QString> key { keyText(rows.at(i).building), keyText(rows.at(i).stair) };
+            const std::pair<QString, QString> key { ArchiveValues::text(rows.at(i).building),
+                ArchiveValues::text(rows.at(i).stair) };
             if (rowOf.value(key, -1) == i)
                 amounts[i] = amount(rows.at(i), rowName(kind, rows.at(i), i));
         }
         for (int unit = 0; unit < m_in.units.size(); ++unit) {
             const Apportionment::Unit &u = m_in.units.at(unit);
-            const auto found = rowOf.constFind({ keyText(u.building), keyText(u.stair) });
+            const auto found
+                = rowOf.constFind({ ArchiveValues::text(u.building), ArchiveValues::text(u.stair) });
             if (found != rowOf.constEnd())
                 members[*found] << unit;
         }
@@ -387,7 +377,7 @@ Apportionment::Result Apportionment::compute(const Input &input)
         const Unit &u = input.units.at(unit);
         for (int kind = 0; kind < KindCount; ++kind) {
             result.shares[unit][kind] = Share { Money::fromValue(u.shares.at(kind)), false };
-            if (!isEmptyValue(u.thousandths.at(kind)) && !vb::CDbl(u.thousandths.at(kind)))
+            if (!ArchiveValues::hasNoText(u.thousandths.at(kind)) && !vb::CDbl(u.thousandths.at(kind)))
                 ++result.badThousandths;
         }
     }

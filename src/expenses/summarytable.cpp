@@ -1,5 +1,6 @@
 #include "expenses/summarytable.h"
 
+#include "engine/archivevalues.h"
 #include "expenses/expensearchive.h"
 #include "expenses/thousandthscopy.h"
 #include "platform/programfolder.h"
@@ -40,16 +41,10 @@ void claim(Database &summary, const QString &name, const QString &projectArchive
         { { COD_CONDOMINIO, name }, { ARCHIVIO, QFileInfo(projectArchive).absoluteFilePath() } });
 }
 
-bool isEmptyValue(const QVariant &value)
-{
-    return !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
 /** A thousandths value as a number; no value when it is empty. DbError when it is not a number. */
 std::optional<double> number(const QVariant &value)
 {
-    if (isEmptyValue(value))
+    if (engine::ArchiveValues::isEmpty(value))
         return std::nullopt;
     const std::optional<double> n = vb::CDbl(value);
     if (!n)
@@ -172,7 +167,7 @@ SummaryTable::MergeSums SummaryTable::gather(Database &summary, const QList<qint
             }
         }
         const QVariant text = row.value(0, row.fieldIndex(DESCRIZIONE));
-        if (!isEmptyValue(text))
+        if (!engine::ArchiveValues::isEmpty(text))
             result.descriptions += QStringLiteral(" + ") + text.toString();
     }
     return result;
@@ -194,7 +189,7 @@ void SummaryTable::merge(
             values.append({ thousandthsFields()[i], *current + *sum });
     }
     const QVariant text = row.value(0, row.fieldIndex(DESCRIZIONE));
-    if (!isEmptyValue(text) && !descriptions.isEmpty())
+    if (!engine::ArchiveValues::isEmpty(text) && !descriptions.isEmpty())
         values.append({ DESCRIZIONE, text.toString() + descriptions });
     if (!values.isEmpty())
         summary.update(Table, rowid, values);

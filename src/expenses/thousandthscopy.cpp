@@ -1,6 +1,7 @@
 #include "expenses/thousandthscopy.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "expenses/fieldselect.h"
 #include "platform/vb.h"
 
@@ -36,16 +37,6 @@ size_t qHash(const UnitKey &key, size_t seed = 0)
     return qHashMulti(seed, key.owner, key.building, key.stair, key.number);
 }
 
-/** Text of a key part: a number as the text of its value ("12"), text as it stands. */
-QString keyText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (vb::isNumberValue(value))
-        return vb::CStr(value.toDouble());
-    return value.toString();
-}
-
 /** The source's unit number: a whole number that fits 32 bits, as stored. */
 std::optional<qint32> sourceNumber(const QVariant &value)
 {
@@ -79,8 +70,9 @@ struct KeyFields
 
 std::optional<UnitKey> keyOf(const Recordset &rows, int row, const KeyFields &fields, bool target)
 {
-    UnitKey key { keyText(rows.value(row, fields.owner)), keyText(rows.value(row, fields.building)),
-        keyText(rows.value(row, fields.stair)), 0 };
+    UnitKey key { engine::ArchiveValues::text(rows.value(row, fields.owner)),
+        engine::ArchiveValues::text(rows.value(row, fields.building)),
+        engine::ArchiveValues::text(rows.value(row, fields.stair)), 0 };
     if (key.owner.isEmpty() || key.building.isEmpty() || key.stair.isEmpty())
         return std::nullopt;
     const QVariant number = rows.value(row, fields.number);

@@ -1,5 +1,6 @@
 #include "expenses/variousexpenses.h"
 
+#include "engine/archivevalues.h"
 #include "platform/programfolder.h"
 #include "platform/steps.h"
 #include "platform/vb.h"
@@ -28,15 +29,10 @@ QString impField(const QString &name)
     return name + QStringLiteral("_imp");
 }
 
-bool isEmptyValue(const QVariant &value)
-{
-    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty();
-}
-
 /** The unit number as the database holds it: the number's text, empty (Null) when there is none. */
 QVariant unitText(const QVariant &number)
 {
-    if (isEmptyValue(number))
+    if (engine::ArchiveValues::isBlank(number))
         return QVariant();
     const std::optional<double> n = vb::CDbl(number);
     return n ? QVariant(vb::CStr(*n)) : QVariant(number.toString().trimmed());

@@ -1,6 +1,7 @@
 #include "printing/printarchive.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "platform/db.h"
 #include "platform/vb.h"
@@ -18,7 +19,7 @@ namespace {
 /** A value read as a whole number, the way a count is read: its leading number, halves to even. */
 int wholeNumber(const QVariant &value)
 {
-    if (PrintArchive::isEmptyValue(value))
+    if (engine::ArchiveValues::isBlank(value))
         return 0;
     try {
         const double number
@@ -30,11 +31,6 @@ int wholeNumber(const QVariant &value)
 }
 
 } // namespace
-
-bool PrintArchive::isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty();
-}
 
 std::optional<QStringList> PrintArchive::buildings(const QString &archive)
 {
@@ -61,15 +57,12 @@ PrintArchive::Stairs PrintArchive::stairs(const QString &archive, const QString 
         if (!wanted || !number || *number != *wanted)
             continue;
         const QVariant count = buildings.value(row, 3);
-        if (isEmptyValue(count)) {
+        if (engine::ArchiveValues::isBlank(count)) {
             result.found = Stairs::Found::NoStairs;
             return result;
         }
         result.found = Stairs::Found::Stairs;
-        result.entries.append(engine::archive::NoStair);
-        const QString letters = engine::archive::StairLetters;
-        for (int k = 1; k <= wholeNumber(count); ++k)
-            result.entries.append(letters.mid(k - 1, 1));
+        result.entries = engine::archive::stairEntries(wholeNumber(count));
         return result;
     }
     result.found = Stairs::Found::NoSuchBuilding;

@@ -15,10 +15,6 @@ namespace zav::printing {
 class PrintArchive
 {
 public:
-    /** @brief Whether a value read from the archive is no value: Null, or a text that is empty or
-     * holds blanks only. */
-    static bool isEmptyValue(const QVariant &value);
-
     /** @brief The numbers of the project's buildings (`COMPOS_PAL`), in increasing order, as the
      * building boxes list them; no value when the archive has no header record. */
     static std::optional<QStringList> buildings(const QString &archive);

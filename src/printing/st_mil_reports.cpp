@@ -3,6 +3,7 @@
 #include "printing/st_mil.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
@@ -333,8 +334,8 @@ bool ST_MIL::unitStep(int row)
 
     // A unit whose selection or export name cannot be made is skipped, never printed with the
     // previous unit's.
-    if (PrintArchive::isEmptyValue(building) || PrintArchive::isEmptyValue(interno)
-        || (exporting && PrintArchive::isEmptyValue(floor))) {
+    if (engine::ArchiveValues::isBlank(building) || engine::ArchiveValues::isBlank(interno)
+        || (exporting && engine::ArchiveValues::isBlank(floor))) {
         dialogs().msgBox(QStringLiteral("Impossibile stampare la tabella superfici del condomino %1: "
                                         "palazzina, piano o interno non inseriti.")
                              .arg(owner.toString()),

@@ -1,5 +1,6 @@
 #include "printing/tableprints.h"
 
+#include "engine/messagetitles.h"
 #include "platform/dialogs.h"
 #include "platform/report/reportcall.h"
 
@@ -75,7 +76,7 @@ bool TablePrints::coefficientTable(const QString &title, const QString &archive)
     const platform::ReportResult result = control.setAction(1);
     if (!result.ok) {
         platform::dialogs().msgBox(QStringLiteral("Stampa non eseguita: %1.").arg(result.message),
-            platform::MsgButtons::Ok, platform::MsgIcon::Critical, QStringLiteral("!!! Attenzione !!!"));
+            platform::MsgButtons::Ok, platform::MsgIcon::Critical, engine::MessageTitle::Warning);
         return false;
     }
     return true;

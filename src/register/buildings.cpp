@@ -11,24 +11,20 @@ using engine::archive::ANA_CONDO;
 using engine::archive::buildingNumbers;
 using engine::archive::COMPOS_PAL;
 using engine::archive::ESPRESSIONI;
+using engine::archive::HeatingCriterion;
 using platform::Database;
 using platform::Recordset;
+namespace anaCondo = engine::archive::anaCondo;
 
 namespace {
 
 const QString CountField = QStringLiteral("NUM_PAL");
-const QString HalfField = QStringLiteral("RISC_50");
 
 /** @brief Whether the header record holds a count at all: the buildings were created once. */
 bool countStored(const Recordset &header)
 {
     const QVariant value = header.value(0, header.fieldIndex(CountField));
     return value.isValid() && !value.isNull() && !value.toString().trimmed().isEmpty();
-}
-
-bool isTrue(const Recordset &rows, const QString &field)
-{
-    return rows.hasField(field) && rows.value(0, rows.fieldIndex(field)).toBool();
 }
 
 void storeCount(Database &db, const Recordset &header, int count)
@@ -61,7 +57,7 @@ HeaderState readHeader(const QString &archive)
     Database db = Database::open(archive);
     const Recordset header = db.table(ANA_CONDO);
     HeaderState state;
-    state.lacksHalfField = !header.hasField(HalfField);
+    state.lacksHalfField = !header.hasField(anaCondo::RISC_50.name);
     if (header.isEmpty())
         return state;
     state.exists = true;
@@ -69,9 +65,7 @@ HeaderState readHeader(const QString &archive)
     const qsizetype buildings = buildingNumbers(db).size();
     if (countStored(header) || buildings > 0)
         state.count = int(buildings);
-    state.criterion.volume = isTrue(header, QStringLiteral("RISC_VOL"));
-    state.criterion.radiant = isTrue(header, QStringLiteral("RISC_RAD"));
-    state.criterion.half = isTrue(header, HalfField);
+    state.criterion = engine::archive::heatingCriterion(header).value_or(HeatingCriterion {});
     return state;
 }
 
@@ -79,13 +73,13 @@ bool storeCriterion(const QString &archive, const HeatingCriterion &criterion)
 {
     Database db = Database::open(archive);
     const Recordset header = db.table(ANA_CONDO);
-    const bool hasHalf = header.hasField(HalfField);
+    const bool hasHalf = header.hasField(anaCondo::RISC_50.name);
     if (header.isEmpty())
         return hasHalf;
-    QList<std::pair<QString, QVariant>> values = { { QStringLiteral("RISC_VOL"), criterion.volume },
-        { QStringLiteral("RISC_RAD"), criterion.radiant } };
+    QList<std::pair<QString, QVariant>> values = { { anaCondo::RISC_VOL.name, criterion.byVolume },
+        { anaCondo::RISC_RAD.name, criterion.byRadiant } };
     if (hasHalf)
-        values.append({ HalfField, criterion.half });
+        values.append({ anaCondo::RISC_50.name, criterion.byHalf });
     db.update(ANA_CONDO, header.rowidAt(0), values);
     return hasHalf;
 }

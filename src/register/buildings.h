@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/archive.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,14 +18,6 @@ inline constexpr int MaxBuildings = 999;
  */
 std::optional<int> wholeNumber(const QString &answer);
 
-/** @brief The heating criterion of the project, as the header record holds it. */
-struct HeatingCriterion
-{
-    bool volume = false; ///< by heated volume
-    bool radiant = false; ///< by radiant surface
-    bool half = false; ///< half of each
-};
-
 /** @brief What the header record and the buildings table say of the buildings. */
 struct HeaderState
 {
@@ -33,7 +27,7 @@ struct HeaderState
      * record holds); none until the buildings are created (no count stored and no building).
      */
     std::optional<int> count;
-    HeatingCriterion criterion;
+    engine::archive::HeatingCriterion criterion;
     bool lacksHalfField = false; ///< the archive has no field for "half of each" (not upgraded)
 };
 
@@ -45,7 +39,7 @@ HeaderState readHeader(const QString &archive);
  * stored. Returns false when the archive lacks the "half of each" field (the other two are stored
  * all the same). DbError when the archive cannot be written.
  */
-bool storeCriterion(const QString &archive, const HeatingCriterion &criterion);
+bool storeCriterion(const QString &archive, const engine::archive::HeatingCriterion &criterion);
 
 /** @brief How a change of the buildings went. */
 enum class BuildingsOutcome {

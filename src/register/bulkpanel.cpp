@@ -1,5 +1,6 @@
 #include "register/bulkpanel.h"
 
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
@@ -16,7 +17,6 @@
 #include "register/frm_cod_piani.h"
 #include "register/unitcodes.h"
 #include "register/unitregisterforms.h"
-#include "workspace/unitkey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +154,7 @@ void BulkPanel::open()
         return;
     const int row = units->currentRow();
     const auto field = [&](const char *name) {
-        return workspace::Unit::headerText(units->value(row, QString::fromLatin1(name)));
+        return engine::ArchiveValues::text(units->value(row, QString::fromLatin1(name)));
     };
     Text1->setText(field("PROPRIETARIO"));
     // A floor code the list lacks leaves the list as it was.

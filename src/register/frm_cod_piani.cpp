@@ -1,6 +1,7 @@
 #include "register/frm_cod_piani.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
@@ -266,7 +267,7 @@ void frm_cod_piani::Form_Load()
         Combo1->clear();
         Combo3->clear();
         for (int i = 0; i < buildings.recordCount(); ++i) {
-            const QString number = workspace::Unit::headerText(
+            const QString number = engine::ArchiveValues::text(
                 buildings.value(i, buildings.fieldIndex(QStringLiteral("NUM_PAL"))));
             if (number.isEmpty())
                 continue;
@@ -298,7 +299,7 @@ void frm_cod_piani::buildingsChanged()
                                                .select(TableQuery { engine::archive::COMPOS_PAL, {}, {} });
             const int numPal = rs.fieldIndex(QStringLiteral("NUM_PAL"));
             for (int i = 0; i < rs.recordCount(); ++i) {
-                if (workspace::Unit::headerText(rs.value(i, numPal)) == building)
+                if (engine::ArchiveValues::text(rs.value(i, numPal)) == building)
                     stairs = registerStairs(rs.value(i, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
             }
         });
@@ -338,7 +339,7 @@ void frm_cod_piani::chooseBuilding()
         const int numPal = rs.fieldIndex(QStringLiteral("NUM_PAL"));
         int found = -1;
         for (int i = 0; i < rs.recordCount() && found < 0; ++i) {
-            if (workspace::Unit::headerText(rs.value(i, numPal)) == building)
+            if (engine::ArchiveValues::text(rs.value(i, numPal)) == building)
                 found = i;
         }
         if (found < 0) {
@@ -405,7 +406,7 @@ std::optional<QString> frm_cod_piani::positionRefusal(int column, const QString 
     // Every write of a row sets the position its floor code gives: one typed over it would be lost.
     const int row = TDBGrid1->dataModel()->writingRow();
     const QString floorCode = row >= 0 && row < Data1->recordCount()
-        ? workspace::Unit::headerText(TDBGrid1->dataModel()->value(row, Col::Floor))
+        ? engine::ArchiveValues::text(TDBGrid1->dataModel()->value(row, Col::Floor))
         : QString();
     const std::optional<int> position = engine::archive::floorPosition(floorCode);
     const std::optional<double> number = platform::vb::CDbl(typed);
@@ -426,7 +427,7 @@ std::optional<QString> frm_cod_piani::sameUnitAs(int column, const QString &type
     if (row < 0 || row >= Data1->recordCount())
         return std::nullopt;
     const auto stored = [&](const char *field) {
-        return workspace::Unit::headerText(Data1->value(row, QString::fromLatin1(field)));
+        return engine::ArchiveValues::text(Data1->value(row, QString::fromLatin1(field)));
     };
     const QString owner = column == Col::Owner ? typed : stored("PROPRIETARIO");
     const std::optional<double> building = platform::vb::CDbl(stored("NUM_PAL"));
@@ -531,9 +532,9 @@ void frm_cod_piani::insCoeff()
     if (Data1->noCurrentRow())
         return info(QStringLiteral("Nessun condomino selezionato o inserito"), ZavWarning);
     const int row = Data1->currentRow();
-    const QString owner = workspace::Unit::headerText(Data1->value(row, QStringLiteral("PROPRIETARIO")));
-    const QString floorCode = workspace::Unit::headerText(Data1->value(row, QStringLiteral("SIGLA")));
-    const QString interno = workspace::Unit::headerText(Data1->value(row, QStringLiteral("INTERNO")));
+    const QString owner = engine::ArchiveValues::text(Data1->value(row, QStringLiteral("PROPRIETARIO")));
+    const QString floorCode = engine::ArchiveValues::text(Data1->value(row, QStringLiteral("SIGLA")));
+    const QString interno = engine::ArchiveValues::text(Data1->value(row, QStringLiteral("INTERNO")));
     const QString workspaceName = QString::fromLatin1(workspace::frm_ins_coeff::FormName);
     if (floorCode.isEmpty() || interno.isEmpty()) {
         const QString what = floorCode.isEmpty() ? QStringLiteral("il piano") : QStringLiteral("l'interno");
@@ -543,10 +544,10 @@ void frm_cod_piani::insCoeff()
         return;
     }
     workspace::Unit unit;
-    unit.key = { owner, workspace::Unit::headerText(Data1->value(row, QStringLiteral("NUM_PAL"))),
-        workspace::Unit::headerText(Data1->value(row, QStringLiteral("SCALA"))), floorCode, interno };
+    unit.key = { owner, engine::ArchiveValues::text(Data1->value(row, QStringLiteral("NUM_PAL"))),
+        engine::ArchiveValues::text(Data1->value(row, QStringLiteral("SCALA"))), floorCode, interno };
     const QVariant height = Data1->value(row, QStringLiteral("HPIANO"));
-    unit.floorHeight = platform::vb::CDbl(height.isNull() ? QString() : workspace::Unit::headerText(height));
+    unit.floorHeight = platform::vb::CDbl(height.isNull() ? QString() : engine::ArchiveValues::text(height));
     if (!unit.floorHeight)
         info(QStringLiteral(
                  "Non è stata inserita l'altezza del piano, il calcolo dei volumi non verrà effettuato."),
@@ -568,7 +569,7 @@ void frm_cod_piani::eliminaRiga()
         return;
     }
     const int row = Data1->currentRow();
-    const QString owner = workspace::Unit::headerText(Data1->value(row, QStringLiteral("PROPRIETARIO")));
+    const QString owner = engine::ArchiveValues::text(Data1->value(row, QStringLiteral("PROPRIETARIO")));
     const qint64 unitId = Data1->rowid(row);
     if (!owner.isEmpty()) {
         const MsgResult answer = dialogs().msgBox(
@@ -585,7 +586,7 @@ void frm_cod_piani::eliminaRiga()
         if (!owner.isEmpty()) {
             const QVariant building = Data1->value(row, QStringLiteral("NUM_PAL"));
             const QString stair
-                = workspace::Unit::headerText(Data1->value(row, QStringLiteral("SCALA"))).trimmed();
+                = engine::ArchiveValues::text(Data1->value(row, QStringLiteral("SCALA"))).trimmed();
             const QVariant interno = Data1->value(row, QStringLiteral("INTERNO"));
             const platform::Recordset rooms = db.table(QStringLiteral("ESPRESSIONI"));
             const int fOwner = rooms.fieldIndex(QStringLiteral("NOME_CONDOMINO"));
@@ -600,12 +601,12 @@ void frm_cod_piani::eliminaRiga()
                     || roomInterno.isNull())
                     continue;
                 const std::optional<double> palazNumber
-                    = platform::vb::CDbl(workspace::Unit::headerText(palaz).trimmed());
+                    = platform::vb::CDbl(engine::ArchiveValues::text(palaz).trimmed());
                 const std::optional<double> unitBuilding
-                    = platform::vb::CDbl(workspace::Unit::headerText(building));
+                    = platform::vb::CDbl(engine::ArchiveValues::text(building));
                 if (rooms.value(i, fOwner).toString() != owner || !palazNumber || !unitBuilding
-                    || *palazNumber != *unitBuilding || workspace::Unit::headerText(scala).trimmed() != stair
-                    || workspace::Unit::headerText(roomInterno) != workspace::Unit::headerText(interno))
+                    || *palazNumber != *unitBuilding || engine::ArchiveValues::text(scala).trimmed() != stair
+                    || engine::ArchiveValues::text(roomInterno) != engine::ArchiveValues::text(interno))
                     continue;
                 db.remove(QStringLiteral("ESPRESSIONI"), rooms.rowidAt(i));
             }
@@ -628,7 +629,7 @@ void frm_cod_piani::genPosizioni()
 {
     for (int row = std::max(Data1->currentRow(), 0); row < Data1->recordCount(); ++row) {
         const std::optional<int> position = engine::archive::floorPosition(
-            workspace::Unit::headerText(TDBGrid1->dataModel()->value(row, Col::Floor)));
+            engine::ArchiveValues::text(TDBGrid1->dataModel()->value(row, Col::Floor)));
         if (!position)
             continue;
         platform::tryStep([&] { Data1->setValues(row, { { QStringLiteral("RIGA"), *position } }); });

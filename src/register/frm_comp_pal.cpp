@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/ui/commandregistry.h"
@@ -28,16 +29,15 @@
 namespace zav::register_ {
 
 using engine::VAR_GBL;
+using engine::MessageTitle::Warning;
+using engine::MessageTitle::ZavInformation;
+using engine::MessageTitle::ZavWarning;
 using platform::dialogs;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
 
 namespace {
-
-const QString Attention = QStringLiteral("!!! Zav - Attenzione - !!!");
-const QString Information = QStringLiteral("!!! Zav - Informazioni - !!!");
-const QString Warning = QStringLiteral("!!! Attenzione !!!");
 
 std::function<void()> &beeper()
 {
@@ -55,7 +55,7 @@ void notANumber(const QString &answer)
 {
     tell(QStringLiteral("\"%1\" non è un numero valido: inserire un numero intero maggiore di zero.")
              .arg(answer),
-        Attention);
+        ZavWarning);
 }
 
 void reportArchiveFailure(const QString &text)
@@ -224,9 +224,9 @@ void frm_comp_pal::readCriterion()
         return;
     if (header.count)
         showCount(*header.count);
-    Check2->setChecked(header.criterion.volume);
-    Check3->setChecked(header.criterion.radiant);
-    Check5->setChecked(header.criterion.half);
+    Check2->setChecked(header.criterion.byVolume);
+    Check3->setChecked(header.criterion.byRadiant);
+    Check5->setChecked(header.criterion.byHalf);
 }
 
 void frm_comp_pal::halfFieldMissing()
@@ -303,7 +303,8 @@ void frm_comp_pal::Command3_Click(int index)
     switch (index) {
     case 0: { // "Registra"
         bool hasHalf = true;
-        const HeatingCriterion criterion { Check2->isChecked(), Check3->isChecked(), Check5->isChecked() };
+        const engine::archive::HeatingCriterion criterion { Check2->isChecked(), Check3->isChecked(),
+            Check5->isChecked() };
         attempt([&] { hasHalf = storeCriterion(archive(), criterion); });
         if (!hasHalf)
             halfFieldMissing();
@@ -320,7 +321,7 @@ void frm_comp_pal::Command3_Click(int index)
                     "Non è stato selezionato il criterio del Riscaldamento -Volume o Sup. Radiante-. "
                     "Se si continua i millesimi riscaldamento calcolati risulteranno sbagliati. "
                     "Continuare ?"),
-                MsgButtons::YesNo, MsgIcon::Information, Attention);
+                MsgButtons::YesNo, MsgIcon::Information, ZavWarning);
             if (answer != MsgResult::Yes)
                 return;
         }
@@ -328,14 +329,14 @@ void frm_comp_pal::Command3_Click(int index)
         break;
     case 2: { // "Cod. Piani"
         if (!VAR_GBL.progetto_corrente) {
-            tell(QStringLiteral("Nessun progetto selezionato"), Attention);
+            tell(QStringLiteral("Nessun progetto selezionato"), ZavWarning);
             return;
         }
         HeaderState header;
         if (!attempt([&] { header = readHeader(*VAR_GBL.progetto_corrente); }) || !header.exists)
             return;
         if (!header.count) {
-            tell(QStringLiteral("Attenzione Composizione palazzina non effettuata."), Attention);
+            tell(QStringLiteral("Attenzione Composizione palazzina non effettuata."), ZavWarning);
             return;
         }
         // The register is a child window of the main window, opened by the main window's command; a
@@ -401,24 +402,24 @@ bool refused(const BuildingsResult &result, int number, const QString &answer = 
     case BuildingsOutcome::Done:
         return false;
     case BuildingsOutcome::NoHeader:
-        tell(QStringLiteral("Dati Progetto non inseriti. Impossibile continuare"), Information);
+        tell(QStringLiteral("Dati Progetto non inseriti. Impossibile continuare"), ZavInformation);
         break;
     case BuildingsOutcome::AlreadyCreated:
-        tell(QStringLiteral("Palazzine già create. Si può solo Aggiungere o Eliminare"), Information);
+        tell(QStringLiteral("Palazzine già create. Si può solo Aggiungere o Eliminare"), ZavInformation);
         break;
     case BuildingsOutcome::NotANumber:
         notANumber(answer);
         break;
     case BuildingsOutcome::TooMany:
-        tell(QStringLiteral("Le palazzine non possono essere più di %1.").arg(MaxBuildings), Attention);
+        tell(QStringLiteral("Le palazzine non possono essere più di %1.").arg(MaxBuildings), ZavWarning);
         break;
     case BuildingsOutcome::NumberTooHigh:
         tell(QStringLiteral("Le palazzine non possono avere un numero maggiore di %1: aggiungerne meno.")
                  .arg(MaxBuildings),
-            Attention);
+            ZavWarning);
         break;
     case BuildingsOutcome::NoSuchBuilding:
-        tell(QStringLiteral("La palazzina n° %1 non esiste.").arg(number), Attention);
+        tell(QStringLiteral("La palazzina n° %1 non esiste.").arg(number), ZavWarning);
         break;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "register/identitypanel.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
@@ -149,12 +150,12 @@ void IdentityPanel::open()
     platform::DataSource *units = m_form->Data1;
     if (!units->noCurrentRow()) {
         const int row = units->currentRow();
-        const QString owner = workspace::Unit::headerText(units->value(row, QStringLiteral("PROPRIETARIO")));
-        Text12->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("DESCRIZIONE"))));
+        const QString owner = engine::ArchiveValues::text(units->value(row, QStringLiteral("PROPRIETARIO")));
+        Text12->setText(engine::ArchiveValues::text(units->value(row, QStringLiteral("DESCRIZIONE"))));
         Label5->setText(owner);
         Text3->setText(owner);
-        Combo5->setCurrentText(workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))));
-        Text2->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))));
+        Combo5->setCurrentText(engine::ArchiveValues::text(units->value(row, QStringLiteral("SIGLA"))));
+        Text2->setText(engine::ArchiveValues::text(units->value(row, QStringLiteral("INTERNO"))));
     }
     show();
     raise();
@@ -168,25 +169,25 @@ void IdentityPanel::Command3_Click()
     const int row = units->currentRow();
     const qint64 unitRow = units->rowid(row);
     const QString storedOwner
-        = workspace::Unit::headerText(units->value(row, QStringLiteral("PROPRIETARIO")));
+        = engine::ArchiveValues::text(units->value(row, QStringLiteral("PROPRIETARIO")));
     if (dialogs().msgBox(QStringLiteral("Modificare i dati di %1 ?").arg(storedOwner), MsgButtons::YesNo,
             MsgIcon::Information, engine::MessageTitle::ZavWarningNoDash)
         != MsgResult::Yes)
         return;
     if (Combo5->currentText().isEmpty())
-        Combo5->setCurrentText(workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))));
+        Combo5->setCurrentText(engine::ArchiveValues::text(units->value(row, QStringLiteral("SIGLA"))));
     if (Text2->text().isEmpty())
-        Text2->setText(workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))));
+        Text2->setText(engine::ArchiveValues::text(units->value(row, QStringLiteral("INTERNO"))));
 
     const UnitIdentity changed { Text3->text(), Text12->text(), Combo3->currentText(), Combo4->currentText(),
         Combo5->currentText(), Text2->text() };
     // A workspace showing this unit holds its key: closed first, it stores its totals under the key
     // that still exists, and no room is later added under a key that no longer does.
     const workspace::UnitKey stored { storedOwner,
-        workspace::Unit::headerText(units->value(row, QStringLiteral("NUM_PAL"))),
-        workspace::Unit::headerText(units->value(row, QStringLiteral("SCALA"))),
-        workspace::Unit::headerText(units->value(row, QStringLiteral("SIGLA"))),
-        workspace::Unit::headerText(units->value(row, QStringLiteral("INTERNO"))) };
+        engine::ArchiveValues::text(units->value(row, QStringLiteral("NUM_PAL"))),
+        engine::ArchiveValues::text(units->value(row, QStringLiteral("SCALA"))),
+        engine::ArchiveValues::text(units->value(row, QStringLiteral("SIGLA"))),
+        engine::ArchiveValues::text(units->value(row, QStringLiteral("INTERNO"))) };
     const QString workspaceName = QString::fromLatin1(workspace::frm_ins_coeff::FormName);
     if (const auto *shown = platform::FormRegistry::loaded<workspace::frm_ins_coeff>(workspaceName);
         shown && shown->unit() && shown->unit()->key == stored)

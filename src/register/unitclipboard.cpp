@@ -13,7 +13,6 @@
 #include "platform/vb.h"
 #include "register/frm_cod_piani.h"
 #include "register/unitregisterforms.h"
-#include "workspace/unitkey.h"
 
 #include <QComboBox>
 
@@ -99,9 +98,9 @@ void copia_Click()
                 continue;
             const auto field = [&](const char *name) { return data->value(row, QString::fromLatin1(name)); };
             rows.append(
-                { workspace::Unit::headerText(field("SIGLA")), workspace::Unit::headerText(field("INTERNO")),
-                    workspace::Unit::headerText(field("PROPRIETARIO")),
-                    workspace::Unit::headerText(field("DESCRIZIONE")),
+                { engine::ArchiveValues::text(field("SIGLA")), engine::ArchiveValues::text(field("INTERNO")),
+                    engine::ArchiveValues::text(field("PROPRIETARIO")),
+                    engine::ArchiveValues::text(field("DESCRIZIONE")),
                     engine::ArchiveValues::number(field("HTERRA")),
                     engine::ArchiveValues::number(field("HPIANO")),
                     engine::ArchiveValues::number(field("HASCENSORE")) });

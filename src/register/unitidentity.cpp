@@ -1,11 +1,11 @@
 #include "register/unitidentity.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "platform/db.h"
 #include "platform/vb.h"
 #include "register/unitcodes.h"
-#include "workspace/unitkey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +185,7 @@ void IdentityChange::apply(Database &db, qint64 unitRow, const UnitIdentity &cha
         { userTableFields[1], QString::number(building) }, { userTableFields[2], changed.stair },
         { userTableFields[3], floorCode }, { userTableFields[4], qlonglong(interno) } };
     for (int i = 0; i < listed.recordCount(); ++i) {
-        const QString name = workspace::Unit::headerText(listed.value(i, 0));
+        const QString name = engine::ArchiveValues::text(listed.value(i, 0));
         if (!Database::isValidName(name) || !db.hasTable(name) || !hasUserTableFields(db, name)) {
             qWarning("Tabella utente \"%s\" non trovata: passata oltre", qUtf8Printable(name));
             continue;

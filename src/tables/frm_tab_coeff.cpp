@@ -1,5 +1,6 @@
 #include "tables/frm_tab_coeff.h"
 
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
@@ -23,9 +24,6 @@ namespace zav::tables {
 
 namespace {
 
-const QString TitleAttenzione = QStringLiteral("!!! Zav - Attenzione - !!!");
-const QString TitleInformazioni = QStringLiteral("!!! Zav - Informazioni - !!!");
-
 QList<platform::DataGridColumn> coefficientColumns()
 {
     QList<platform::DataGridColumn> columns;
@@ -37,7 +35,7 @@ QList<platform::DataGridColumn> coefficientColumns()
 void tell(const QString &text)
 {
     platform::dialogs().msgBox(
-        text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, TitleAttenzione);
+        text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::ZavWarning);
 }
 
 } // namespace
@@ -230,9 +228,9 @@ void frm_tab_coeff::Command2_Click()
                  .arg(value));
         return;
     }
-    const platform::MsgResult answer
-        = platform::dialogs().msgBox(QStringLiteral("Vuoi trasferire il coefficente su tutti i vani ?"),
-            platform::MsgButtons::YesNo, platform::MsgIcon::Information, TitleInformazioni);
+    const platform::MsgResult answer = platform::dialogs().msgBox(
+        QStringLiteral("Vuoi trasferire il coefficente su tutti i vani ?"), platform::MsgButtons::YesNo,
+        platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
     CoefficientTransfer::transfer(*target, value, answer == platform::MsgResult::Yes);
     close();
 }

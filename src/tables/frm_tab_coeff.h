@@ -2,6 +2,7 @@
 
 #include "tables/coefficienttables.h"
 #include "tables/tableform.h"
+#include "workspace/coefficientpickerview.h"
 
 #include <optional>
 
@@ -24,10 +25,10 @@ namespace zav::tables {
  *
  * Callers prepare it and then show it: `prepareDefault` for the main window's commands (shown
  * modeless), `preparePicker` for the room grids' cell buttons (shown modal). Callers that may not
- * include this header reach `preparePicker` through the meta-object system, the form through the
- * form registry by its name "frm_tab_coeff".
+ * include this header reach the form through the form registry by its name "frm_tab_coeff" and
+ * `preparePicker` through workspace::CoefficientPickerView.
  */
-class frm_tab_coeff : public TableForm
+class frm_tab_coeff : public TableForm, public workspace::CoefficientPickerView
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ public:
      * changed) when the column opens no table or the archive cannot be used. A form shown modeless
      * is hidden first, so that it can be shown modal.
      */
-    Q_INVOKABLE bool preparePicker(int column, const QString &transferCaption);
+    bool preparePicker(int column, const QString &transferCaption) override;
 
     /** @brief The table shown, from the program's list; none before the form is prepared. */
     std::optional<CoefficientTable> table() const;

@@ -2,6 +2,7 @@
 
 #include "engine/archive.h"
 #include "engine/databasefailure.h"
+#include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -72,8 +73,8 @@ bool TableArchive::check(const QString &path, const QString &table, ArchiveKind 
 
 void TableArchive::report(const QString &message)
 {
-    platform::dialogs().msgBox(message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-        QStringLiteral("!!! Zav - Attenzione - !!!"));
+    platform::dialogs().msgBox(
+        message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::ZavWarning);
 }
 
 } // namespace zav::tables

@@ -1,5 +1,6 @@
 #include "tables/tableform.h"
 
+#include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
@@ -62,7 +63,7 @@ bool TableForm::showProject(const QString &table)
 {
     if (!engine::VAR_GBL.progetto_corrente) {
         platform::dialogs().msgBox(QStringLiteral("Nessun progetto selezionato"), platform::MsgButtons::Ok,
-            platform::MsgIcon::Information, QStringLiteral("!!! Zav - Attenzione - !!!"));
+            platform::MsgIcon::Information, engine::MessageTitle::ZavWarning);
         return false;
     }
     return showTable(*engine::VAR_GBL.progetto_corrente, table, ArchiveKind::Project);

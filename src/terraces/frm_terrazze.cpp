@@ -2,6 +2,7 @@
 #include "terraces/frm_terrazze.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
@@ -36,6 +37,7 @@ namespace zav::terraces {
 
 using detail::noRooms;
 using detail::RoomButtons;
+using engine::ArchiveValues;
 using engine::VAR_GBL;
 using engine::warn;
 using platform::DataGrid;
@@ -356,8 +358,8 @@ void frm_terrazze::TRASF_ELENCO_TER()
         if (row < 0)
             continue;
         const auto field = [&](const char *name) { return Data3->value(row, QString::fromLatin1(name)); };
-        units.append({ TerraceUnit::text(field("PROPRIETARIO")), field("NUM_PAL"),
-            TerraceUnit::text(field("SCALA")), TerraceUnit::text(field("SIGLA")), field("INTERNO") });
+        units.append({ ArchiveValues::text(field("PROPRIETARIO")), field("NUM_PAL"),
+            ArchiveValues::text(field("SCALA")), ArchiveValues::text(field("SIGLA")), field("INTERNO") });
     }
     if (units.isEmpty())
         return;
@@ -393,9 +395,9 @@ void frm_terrazze::eliminaCondomino()
         return;
     }
     const TerraceUnit &unit = m_shown->unit;
-    const QString question
-        = QStringLiteral("Vuoi eliminare %1 Pal. %2 Scala %3 Int. %4 ?")
-              .arg(unit.owner, TerraceUnit::text(unit.building), unit.stair, TerraceUnit::text(unit.interno));
+    const QString question = QStringLiteral("Vuoi eliminare %1 Pal. %2 Scala %3 Int. %4 ?")
+                                 .arg(unit.owner, ArchiveValues::text(unit.building), unit.stair,
+                                     ArchiveValues::text(unit.interno));
     if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Critical, engine::MessageTitle::Warning,
             platform::MsgDefault::Second)
         != MsgResult::Yes)

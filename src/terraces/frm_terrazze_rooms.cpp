@@ -3,6 +3,7 @@
 // calculated, shown and brought to 1000.
 #include "terraces/frm_terrazze.h"
 
+#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
@@ -33,6 +34,7 @@ namespace zav::terraces {
 
 using detail::noRooms;
 using detail::RoomButtons;
+using engine::ArchiveValues;
 using engine::VAR_GBL;
 using engine::warn;
 using platform::DataGridColumn;
@@ -110,8 +112,8 @@ bool frm_terrazze::showTerraceUnit(const ShownTerraceUnit &shown, bool headerAnd
 
 void frm_terrazze::showListedUnit(const ListedUnit &unit)
 {
-    const TerraceUnit terraceUnit { TerraceUnit::text(unit.owner), unit.building,
-        TerraceUnit::text(unit.stair), TerraceUnit::text(unit.floorCode), unit.interno };
+    const TerraceUnit terraceUnit { ArchiveValues::text(unit.owner), unit.building,
+        ArchiveValues::text(unit.stair), ArchiveValues::text(unit.floorCode), unit.interno };
     showUnit({ Label1->text(), terraceUnit }, true, &unit);
 }
 
@@ -131,10 +133,10 @@ bool frm_terrazze::showUnit(const ShownTerraceUnit &shown, bool headerAndTotals,
             label->setText(text);
     };
     header(Label8, unit.owner, listed ? listed->owner : QVariant());
-    header(Label9, TerraceUnit::text(unit.building), listed ? listed->building : QVariant());
+    header(Label9, ArchiveValues::text(unit.building), listed ? listed->building : QVariant());
     header(Label10, unit.stair, listed ? listed->stair : QVariant());
     header(Label11, unit.floorCode, listed ? listed->floorCode : QVariant());
-    header(Label12, TerraceUnit::text(unit.interno), listed ? listed->interno : QVariant());
+    header(Label12, ArchiveValues::text(unit.interno), listed ? listed->interno : QVariant());
     showRoomTotals();
     if (Data1->recordCount() > 0 && !listed)
         Frame4->show();
@@ -171,9 +173,9 @@ void frm_terrazze::keepShownHeader()
         return;
     const TerraceUnit &unit = m_shown->unit;
     Label8->setText(unit.owner);
-    Label9->setText(TerraceUnit::text(unit.building));
+    Label9->setText(ArchiveValues::text(unit.building));
     Label10->setText(unit.stair);
-    Label12->setText(TerraceUnit::text(unit.interno));
+    Label12->setText(ArchiveValues::text(unit.interno));
 }
 
 // --- Rooms and totals ---------------------------------------------------------------------------
@@ -355,8 +357,8 @@ void frm_terrazze::TABELLA_MILLESIMI()
     TDBGrid1->setAllowAddNew(false);
     QString caption = QStringLiteral("Millesimi Tabella: ");
     if (Data1->recordCount() > 0)
-        caption += TerraceUnit::text(Data1->value(0, QStringLiteral("CODICE"))) + QStringLiteral(" - ")
-            + TerraceUnit::text(Data1->value(0, QStringLiteral("DESCRIZIONE")));
+        caption += ArchiveValues::text(Data1->value(0, QStringLiteral("CODICE"))) + QStringLiteral(" - ")
+            + ArchiveValues::text(Data1->value(0, QStringLiteral("DESCRIZIONE")));
     TDBGrid1->setCaption(caption);
     const TerraceView &view = TerraceViews::thousandths();
     // Columns set again lay out every row again: the view switch has often just set these.

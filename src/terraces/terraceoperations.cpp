@@ -1,10 +1,12 @@
 #include "terraces/terraceoperations.h"
 
+#include "engine/archivevalues.h"
 #include "platform/db.h"
 #include "terraces/terracearchive.h"
 
 namespace zav::terraces::TerraceOperations {
 
+using engine::ArchiveValues;
 using platform::Database;
 using platform::TableQuery;
 
@@ -110,8 +112,8 @@ QList<TerraceUnit> listUnits(
 QString describe(const TerraceUnit &unit)
 {
     return QStringLiteral("%1 Pal. %2 Scala %3 Piano %4 Int. %5")
-        .arg(unit.owner, TerraceUnit::text(unit.building), unit.stair, unit.floorCode,
-            TerraceUnit::text(unit.interno));
+        .arg(unit.owner, ArchiveValues::text(unit.building), unit.stair, unit.floorCode,
+            ArchiveValues::text(unit.interno));
 }
 
 } // namespace zav::terraces::TerraceOperations

@@ -1,6 +1,7 @@
 #include "terraces/terracethousandths.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "platform/db.h"
 #include "platform/vb.h"
 #include "terraces/keptfield.h"
@@ -21,6 +22,7 @@
 namespace zav::terraces::TerraceThousandths {
 
 namespace vb = platform::vb;
+using engine::ArchiveValues;
 using platform::Database;
 using platform::Recordset;
 
@@ -122,9 +124,9 @@ struct UnitRooms
 QString roomLine(const platform::RowView &room, int description)
 {
     return QStringLiteral("%1 Pal. %2 Scala %3 Int. %4: %5")
-        .arg(TerraceUnit::text(room.field(0).toVariant()), TerraceUnit::text(room.field(1).toVariant()),
-            TerraceUnit::text(room.field(2).toVariant()), TerraceUnit::text(room.field(3).toVariant()),
-            TerraceUnit::text(room.field(description).toVariant()));
+        .arg(ArchiveValues::text(room.field(0).toVariant()), ArchiveValues::text(room.field(1).toVariant()),
+            ArchiveValues::text(room.field(2).toVariant()), ArchiveValues::text(room.field(3).toVariant()),
+            ArchiveValues::text(room.field(description).toVariant()));
 }
 
 // Whether, on the volume base, a room counts nothing for want of a height: it has a weighted surface
@@ -180,8 +182,9 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
     Outcome outcome;
     Database project = Database::open(projectArchive);
     const Recordset options = project.table(engine::archive::ANA_CONDO);
-    const bool byWeightedSurface = options.recordCount() > 0 && options.fieldCount() > 6
-        && options.value(0, 6).isValid() && options.value(0, 6).toBool();
+    const int checkSup = engine::archive::anaCondo::CHECK_SUP.position;
+    const bool byWeightedSurface = options.recordCount() > 0 && options.fieldCount() > checkSup
+        && options.value(0, checkSup).isValid() && options.value(0, checkSup).toBool();
 
     // Only the fields used are read, each row once, in place.
     Database db = Database::open(terraceArchive);
@@ -259,9 +262,9 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
                 found->ofProject = true;
                 if (found->incorrect) {
                     outcome.incorrectUnits << QStringLiteral("I Mq. del condomino ")
-                            + TerraceUnit::text(fields[0].toVariant()) + QStringLiteral(" Pal. ")
-                            + TerraceUnit::text(fields[1].toVariant()) + QStringLiteral("Scala ")
-                            + TerraceUnit::text(fields[2].toVariant())
+                            + ArchiveValues::text(fields[0].toVariant()) + QStringLiteral(" Pal. ")
+                            + ArchiveValues::text(fields[1].toVariant()) + QStringLiteral("Scala ")
+                            + ArchiveValues::text(fields[2].toVariant())
                             + QStringLiteral(" risultano non corretti o vuoti");
                     return;
                 }

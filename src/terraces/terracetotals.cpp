@@ -1,5 +1,6 @@
 #include "terraces/terracetotals.h"
 
+#include "engine/archivevalues.h"
 #include "engine/expressionvalues.h"
 #include "platform/db.h"
 #include "platform/progress.h"
@@ -18,6 +19,7 @@
 
 namespace zav::terraces::TerraceTotals {
 
+using engine::ArchiveValues;
 using platform::Database;
 using workspace::TotalText;
 
@@ -130,7 +132,7 @@ TerraceRoom::Outcome computeTableRoom(TerraceRoomAccess &room, const TerraceRoom
 // Empty text is stored as Null, as a cleared cell is.
 QVariant stored(const QVariant &value)
 {
-    return value.isNull() || value.toString().isEmpty() ? QVariant() : value;
+    return ArchiveValues::hasNoText(value) ? QVariant() : value;
 }
 
 /**

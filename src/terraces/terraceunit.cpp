@@ -1,10 +1,12 @@
 #include "terraces/terraceunit.h"
 
+#include "engine/archivevalues.h"
 #include "platform/ui/datasource.h"
-#include "platform/vb.h"
 #include "terraces/terracearchive.h"
 
 namespace zav::terraces {
+
+using engine::ArchiveValues;
 
 namespace {
 
@@ -17,14 +19,14 @@ QVariant at(const platform::DataSource &source, int row, int field)
 
 TerraceUnit TerraceUnit::fromListRow(const platform::DataSource &list, int row)
 {
-    return { text(at(list, row, 0)), at(list, row, 1), text(at(list, row, 2)), text(at(list, row, 3)),
-        at(list, row, 4) };
+    return { ArchiveValues::text(at(list, row, 0)), at(list, row, 1), ArchiveValues::text(at(list, row, 2)),
+        ArchiveValues::text(at(list, row, 3)), at(list, row, 4) };
 }
 
 TerraceUnit TerraceUnit::fromRoomRow(const platform::DataSource &rooms, int row)
 {
-    return { text(at(rooms, row, 1)), at(rooms, row, 2), text(at(rooms, row, 3)), text(at(rooms, row, 19)),
-        at(rooms, row, 4) };
+    return { ArchiveValues::text(at(rooms, row, 1)), at(rooms, row, 2),
+        ArchiveValues::text(at(rooms, row, 3)), ArchiveValues::text(at(rooms, row, 19)), at(rooms, row, 4) };
 }
 
 platform::TableQuery TerraceUnit::rooms(const QString &code) const
@@ -35,15 +37,6 @@ platform::TableQuery TerraceUnit::rooms(const QString &code) const
             { QStringLiteral("PALAZ"), numberKey(building) }, { QStringLiteral("SCALA"), stair },
             { QStringLiteral("INTERNO"), numberKey(interno) } },
         {} };
-}
-
-QString TerraceUnit::text(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (platform::vb::isNumberValue(value))
-        return platform::vb::CStr(value.toDouble());
-    return value.toString();
 }
 
 } // namespace zav::terraces

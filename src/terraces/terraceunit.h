@@ -36,9 +36,6 @@ struct TerraceUnit
      * unit number has no rooms.
      */
     platform::TableQuery rooms(const QString &code) const;
-
-    /** @brief A value as the form's labels show it: Null as "", numbers plainly. */
-    static QString text(const QVariant &value);
 };
 
 /** @brief The unit the terrace form shows: the terrace table whose rooms it shows, and the unit. */

@@ -2,8 +2,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
-
-#include <QMetaObject>
+#include "workspace/coefficientpickerview.h"
 
 namespace zav::workspace {
 
@@ -13,15 +12,11 @@ bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCapt
     if (!grid->commitPendingEdit())
         return false;
     const int column = grid->currentIndex().column();
-    QWidget *picker = platform::FormRegistry::form(QStringLiteral("frm_tab_coeff"));
-    if (!picker)
+    QWidget *form = platform::FormRegistry::form(CoefficientPickerView::FormName);
+    auto *picker = dynamic_cast<CoefficientPickerView *>(form);
+    if (!picker || !picker->preparePicker(column, transferCaption))
         return false;
-    bool prepared = false;
-    if (!QMetaObject::invokeMethod(picker, "preparePicker", Qt::DirectConnection,
-            Q_RETURN_ARG(bool, prepared), Q_ARG(int, column), Q_ARG(QString, transferCaption))
-        || !prepared)
-        return false;
-    platform::FormRegistry::showModal(picker);
+    platform::FormRegistry::showModal(form);
     return true;
 }
 

@@ -12,8 +12,8 @@ namespace zav::workspace {
  * @brief Opens the coefficient picker for the current column of a room grid (the workspace's or the
  * terraces'), with @p transferCaption on its button that transfers the picked coefficient into the
  * grid. What is being typed in the grid goes in first; text the cell refuses keeps the picker
- * closed. The picker is the table tools' form, reached by its name and prepared through its public
- * operation. Returns whether the picker was shown.
+ * closed. The picker is the table tools' form, reached by its name and prepared through
+ * CoefficientPickerView. Returns whether the picker was shown.
  */
 bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCaption);
 

@@ -246,11 +246,11 @@ std::optional<Unit> frm_elenco::chosenUnit() const
         return position < 0 ? QVariant() : Data1->value(row, position);
     };
     Unit unit;
-    unit.key.owner = Unit::headerText(field("PROPRIETARIO"));
-    unit.key.building = Unit::headerText(field("NUM_PAL"));
-    unit.key.stair = Unit::headerText(field("SCALA"));
-    unit.key.floorCode = Unit::headerText(field("SIGLA"));
-    unit.key.interno = Unit::headerText(field("INTERNO"));
+    unit.key.owner = ArchiveValues::text(field("PROPRIETARIO"));
+    unit.key.building = ArchiveValues::text(field("NUM_PAL"));
+    unit.key.stair = ArchiveValues::text(field("SCALA"));
+    unit.key.floorCode = ArchiveValues::text(field("SIGLA"));
+    unit.key.interno = ArchiveValues::text(field("INTERNO"));
     unit.readFloorHeight(field("HPIANO"));
     return unit;
 }

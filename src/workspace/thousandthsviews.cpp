@@ -1,5 +1,6 @@
 #include "workspace/thousandthsviews.h"
 
+#include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
@@ -273,22 +274,6 @@ const ThousandthsView *ThousandthsViews::byCaption(const QString &caption)
     return nullptr;
 }
 
-// --- Selector lists -----------------------------------------------------------------------------
-
-const QString &ThousandthsViews::stairLetters()
-{
-    static const QString letters = QStringLiteral("ABCDEFGHILMNOPQRSTUVZ");
-    return letters;
-}
-
-QStringList ThousandthsViews::stairEntries(int stairs)
-{
-    QStringList entries { QStringLiteral("Nessuna") };
-    for (int k = 1; k <= stairs; ++k)
-        entries << (k <= stairLetters().size() ? QString(stairLetters().at(k - 1)) : QString());
-    return entries;
-}
-
 // --- The recipe ---------------------------------------------------------------------------------
 
 bool ThousandthsViews::enter(frm_ins_coeff &form, int tab)
@@ -405,7 +390,7 @@ void ThousandthsViews::buildingChosen(frm_ins_coeff &form)
                 platform::MsgIcon::Critical, platform::programTitle());
             return;
         }
-        form.Combo2->addItems(stairEntries(whole));
+        form.Combo2->addItems(engine::archive::stairEntries(whole));
         form.Combo2->setCurrentIndex(-1);
     }
 

@@ -71,12 +71,6 @@ public:
     /** @brief The fixed view whose grid caption this is (exact comparison); nullptr for any other. */
     static const ThousandthsView *byCaption(const QString &caption);
 
-    /** @brief The stair letters, in order; a stair past the last letter has no letter. */
-    static const QString &stairLetters();
-    /** @brief The stair selector's entries for a number of stairs: "Nessuna", then one letter per
-     * stair ("" past the 21st). */
-    static QStringList stairEntries(int stairs);
-
     /**
      * @brief Builds the view of a tab (4 to 10) in the workspace; false, touching nothing, for any
      * other tab. Runs inside the view switch, after its common start; these views load no layout.

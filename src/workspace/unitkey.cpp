@@ -3,21 +3,12 @@
 #include "engine/archive.h"
 #include "engine/archivevalues.h"
 #include "engine/roomlimits.h"
-#include "platform/vb.h"
 
 namespace zav::workspace {
 
 using engine::ArchiveValues;
 
 namespace {
-
-// Field positions of CODIF_PIANI.
-constexpr int NUM_PAL = 1;
-constexpr int SCALA = 2;
-constexpr int SIGLA = 6;
-constexpr int PROPRIETARIO = 7;
-constexpr int HPIANO = 9;
-constexpr int INTERNO = 15;
 
 // A number field compared with header text: the whole number the text reads as, else the text
 // itself (which then matches no row).
@@ -29,9 +20,9 @@ QVariant wholeNumberOrText(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-QVariant fieldAt(const platform::Recordset &rs, int row, int position)
+QVariant fieldAt(const platform::Recordset &rs, int row, const engine::archive::Field &field)
 {
-    return position < rs.fieldCount() ? rs.value(row, position) : QVariant();
+    return field.position < rs.fieldCount() ? rs.value(row, field.position) : QVariant();
 }
 
 } // namespace
@@ -57,24 +48,16 @@ QString UnitKey::description() const
         + QStringLiteral(" Piano: ") + floorCode + QStringLiteral(" Interno: ") + interno;
 }
 
-QString Unit::headerText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (platform::vb::isNumberValue(value))
-        return platform::vb::CStr(value.toDouble());
-    return value.toString();
-}
-
 Unit Unit::fromCodifPiani(const platform::Recordset &rs, int row)
 {
     Unit unit;
-    unit.key.owner = headerText(fieldAt(rs, row, PROPRIETARIO));
-    unit.key.building = headerText(fieldAt(rs, row, NUM_PAL));
-    unit.key.stair = headerText(fieldAt(rs, row, SCALA));
-    unit.key.floorCode = headerText(fieldAt(rs, row, SIGLA));
-    unit.key.interno = headerText(fieldAt(rs, row, INTERNO));
-    unit.readFloorHeight(fieldAt(rs, row, HPIANO));
+    namespace field = engine::archive::codifPiani;
+    unit.key.owner = ArchiveValues::text(fieldAt(rs, row, field::PROPRIETARIO));
+    unit.key.building = ArchiveValues::text(fieldAt(rs, row, field::NUM_PAL));
+    unit.key.stair = ArchiveValues::text(fieldAt(rs, row, field::SCALA));
+    unit.key.floorCode = ArchiveValues::text(fieldAt(rs, row, field::SIGLA));
+    unit.key.interno = ArchiveValues::text(fieldAt(rs, row, field::INTERNO));
+    unit.readFloorHeight(fieldAt(rs, row, field::HPIANO));
     return unit;
 }
 
@@ -85,7 +68,7 @@ void Unit::readFloorHeight(const QVariant &stored)
     if (floorHeight && engine::RoomLimits::admits(engine::RoomLimits::Kind::Height, *floorHeight))
         return;
     floorHeight.reset();
-    const QString written = headerText(stored);
+    const QString written = ArchiveValues::text(stored);
     if (!written.trimmed().isEmpty())
         refusedFloorHeight = written;
 }

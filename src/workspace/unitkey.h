@@ -46,8 +46,8 @@ struct Unit
     bool operator==(const Unit &other) const = default;
 
     /**
-     * @brief The unit of a `CODIF_PIANI` row, read by field position: owner 7, building 1, stair 2,
-     * floor code 6, unit number 15, floor height 9.
+     * @brief The unit of a `CODIF_PIANI` row, read by field position (engine::archive::codifPiani):
+     * owner, building, stair, floor code, unit number and floor height.
      */
     static Unit fromCodifPiani(const platform::Recordset &rs, int row);
     /**
@@ -55,8 +55,6 @@ struct Unit
      * empty value, or one no floor has, which `refusedFloorHeight` then shows as written).
      */
     void readFloorHeight(const QVariant &stored);
-    /** @brief A value of the archive as the header shows it: Null as "", numbers plainly. */
-    static QString headerText(const QVariant &value);
 };
 
 } // namespace zav::workspace

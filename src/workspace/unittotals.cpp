@@ -82,9 +82,9 @@ public:
     void nonFinite() override { m_result.nonFinite = true; }
 
 private:
-    static engine::Recalculation::Heating heating(const UnitTotals::Input &input)
+    static engine::archive::HeatingCriterion heating(const UnitTotals::Input &input)
     {
-        return input.heating.value_or(HeatingCriterion {});
+        return input.heating.value_or(engine::archive::HeatingCriterion {});
     }
 
     const UnitTotals::Input &m_input;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/archive.h"
 #include "engine/roomarithmetic.h"
 
 #include <QString>
@@ -42,9 +43,6 @@ struct RoomCells
     static RoomCells fromValues(qint64 rowid, const QVector<QVariant> &values);
 };
 
-/** @brief The heating criterion of the project (`ANA_CONDO` fields 10, 11 and 16). */
-using HeatingCriterion = engine::Recalculation::Heating;
-
 /**
  * @brief The per-unit totals: every room of a unit recomputed from its expressions, coefficients
  * and height, and the unit's four totals, as the workspace shows and stores them.
@@ -69,7 +67,7 @@ public:
         /** Whether the radiant surface column is shown: only then are radiant surfaces recomputed. */
         bool radiantShown = false;
         /** The heating criterion; none when the project has no `ANA_CONDO` record. */
-        std::optional<HeatingCriterion> heating;
+        std::optional<engine::archive::HeatingCriterion> heating;
     };
 
     struct Result

@@ -1,7 +1,6 @@
 #include "workspace/unittotalspass.h"
 
 #include "engine/archive.h"
-#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "engine/leftoutroom.h"
 #include "engine/messagetitles.h"
@@ -13,7 +12,6 @@
 
 namespace zav::workspace {
 
-using engine::ArchiveValues;
 using engine::MessageTitle::ZavWarning;
 using platform::Database;
 using platform::MsgButtons;
@@ -23,16 +21,6 @@ namespace {
 
 // A long list of rooms left without a value names this many; the rest are counted.
 constexpr int ListedRooms = 12;
-
-// Field positions of ANA_CONDO.
-constexpr int RISC_VOL = 10;
-constexpr int RISC_RAD = 11;
-constexpr int RISC_50 = 16;
-
-bool flagAt(const platform::Recordset &rs, int position)
-{
-    return position < rs.fieldCount() && ArchiveValues::isTrue(rs.value(0, position));
-}
 
 } // namespace
 
@@ -68,10 +56,7 @@ UnitTotalsPass::Outcome UnitTotalsPass::run(const Options &options)
     UnitTotals::Input input;
     input.floorHeight = options.floorHeight;
     input.radiantShown = options.radiantShown;
-    const platform::Recordset header = m_db.table(engine::archive::ANA_CONDO);
-    if (!header.isEmpty())
-        input.heating = HeatingCriterion { flagAt(header, RISC_VOL), flagAt(header, RISC_RAD),
-            flagAt(header, RISC_50) };
+    input.heating = engine::archive::heatingCriterion(m_db.table(engine::archive::ANA_CONDO));
 
     const UnitTotals::Evaluator evaluate = options.evaluate
         ? options.evaluate

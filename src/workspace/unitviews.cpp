@@ -1,7 +1,6 @@
 #include "workspace/unitviews.h"
 
 #include "engine/archive.h"
-#include "engine/archivevalues.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
 #include "platform/ui/datasource.h"
@@ -20,10 +19,6 @@ using Setting = platform::GridColumnSetting;
 using Align = DataGridColumn::Alignment;
 
 namespace {
-
-// Positions in the project options record of the criteria that use the radiant surface.
-constexpr int RISC_RAD = 11;
-constexpr int RISC_50 = 16;
 
 // Every unit view shows the description read from the left and the surface locked (it is computed).
 Setting description()
@@ -158,14 +153,11 @@ bool UnitViews::writeDefaultLayouts(const QString &file)
 bool UnitViews::radiantColumnsApply(const QString &archive)
 {
     platform::Database db = platform::Database::open(archive);
-    const platform::Recordset options = db.table(engine::archive::ANA_CONDO);
+    const std::optional<engine::archive::HeatingCriterion> heating
+        = engine::archive::heatingCriterion(db.table(engine::archive::ANA_CONDO));
     db.close();
-    if (options.isEmpty())
-        return false;
-    const auto flag = [&options](int position) {
-        return position < options.fieldCount() && engine::ArchiveValues::isTrue(options.value(0, position));
-    };
-    return flag(RISC_RAD) || flag(RISC_50);
+    // The criteria that use the radiant surface.
+    return heating && (heating->byRadiant || heating->byHalf);
 }
 
 void UnitViews::showRadiantColumns(platform::DataGrid &grid, bool apply)

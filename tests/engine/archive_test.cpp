@@ -80,6 +80,37 @@ TEST(ArchiveRules, StairsOfABuildingAreItsFirstLetters)
     }
 }
 
+// A stair selector has "Nessuna", then an entry for each stair the building counts.
+TEST(ArchiveRules, StairEntriesAreNessunaThenOnePerStair)
+{
+    EXPECT_EQ(archive::stairEntries(0), QStringList({ "Nessuna" }));
+    EXPECT_EQ(archive::stairEntries(-1), QStringList({ "Nessuna" }));
+    EXPECT_EQ(archive::stairEntries(3), QStringList({ "Nessuna", "A", "B", "C" }));
+    // Twenty-one letters, without J, K, W, X and Y; the stairs past them have no letter.
+    EXPECT_EQ(archive::stairEntries(23),
+        QStringList({ "Nessuna", "A", "B", "C", "D", "E", "F", "G", "H", "I", "L", "M", "N", "O", "P", "Q",
+            "R", "S", "T", "U", "V", "Z", "", "" }));
+}
+
+// The 21st stair is the last with a letter, "Z"; the 22nd has none. The list of a building's
+// stairs stops at the last letter, while a selector keeps an (empty) entry for the 22nd.
+TEST(ArchiveRules, TheTwentySecondStairHasNoLetter)
+{
+    EXPECT_EQ(archive::stairLetter(1), QStringLiteral("A"));
+    EXPECT_EQ(archive::stairLetter(21), QStringLiteral("Z"));
+    EXPECT_EQ(archive::stairLetter(22), QString());
+    EXPECT_EQ(archive::stairLetter(0), QString());
+
+    const QStringList twentyOne = archive::stairsOfBuilding(21);
+    ASSERT_EQ(twentyOne.size(), 21);
+    EXPECT_EQ(twentyOne.last(), QStringLiteral("Z"));
+    EXPECT_EQ(archive::stairsOfBuilding(22), twentyOne);
+
+    const QStringList entries21 = archive::stairEntries(21);
+    EXPECT_EQ(entries21, QStringList { "Nessuna" } + twentyOne);
+    EXPECT_EQ(archive::stairEntries(22), entries21 + QStringList { QString() });
+}
+
 // Runs a structured query on a database as the archive layer does: every condition an equality
 // with a bound value, rows in stored order. Returns the DESCRIZIONE of each row found.
 // The descriptions of the rooms a query finds, read through the program's own database layer.

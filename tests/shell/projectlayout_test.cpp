@@ -3,6 +3,7 @@
 
 #include "shell/project/projectlayout.h"
 
+#include "engine/archive.h"
 #include "platform/db.h"
 #include "support/fixtures.h"
 
@@ -44,4 +45,44 @@ TEST(ProjectLayout, TheUpgradesFieldsEndTheirTables)
         { "TEMPORANEO", "TEMPORANEO2", "MIL_RISC", "MIL_PORTIERATO", "MILLESIMI", "TEMP_VARIE" })
         EXPECT_EQ(fieldsOf(table).last(), QStringLiteral("RIGA")) << table;
     EXPECT_EQ(fieldsOf("CODIF_PIANI").at(9), QStringLiteral("HPIANO"));
+}
+
+// The fields the program reads by position stand at those positions in the format.
+TEST(ProjectLayout, TheFieldsReadByPositionStandThere)
+{
+    namespace archive = zav::engine::archive;
+    const struct
+    {
+        const char *table;
+        archive::Field field;
+    } cases[] = {
+        { "ANA_CONDO", archive::anaCondo::NUM_PAL },
+        { "ANA_CONDO", archive::anaCondo::CHECK_SUP },
+        { "ANA_CONDO", archive::anaCondo::RISC_VOL },
+        { "ANA_CONDO", archive::anaCondo::RISC_RAD },
+        { "ANA_CONDO", archive::anaCondo::PORTIERATO },
+        { "ANA_CONDO", archive::anaCondo::RISC_50 },
+        { "CODIF_PIANI", archive::codifPiani::NUM_PAL },
+        { "CODIF_PIANI", archive::codifPiani::SCALA },
+        { "CODIF_PIANI", archive::codifPiani::RIGA },
+        { "CODIF_PIANI", archive::codifPiani::SIGLA },
+        { "CODIF_PIANI", archive::codifPiani::PROPRIETARIO },
+        { "CODIF_PIANI", archive::codifPiani::HTERRA },
+        { "CODIF_PIANI", archive::codifPiani::HPIANO },
+        { "CODIF_PIANI", archive::codifPiani::HASCENSORE },
+        { "CODIF_PIANI", archive::codifPiani::TOT_SUP },
+        { "CODIF_PIANI", archive::codifPiani::TOT_VOL },
+        { "CODIF_PIANI", archive::codifPiani::TOT_VOL_RISC },
+        { "CODIF_PIANI", archive::codifPiani::TOT_RAD_RISC },
+        { "CODIF_PIANI", archive::codifPiani::INTERNO },
+    };
+    for (const auto &c : cases) {
+        QStringList fields;
+        for (const Table &table : projectlayout::format()) {
+            if (table.name == QLatin1String(c.table))
+                fields = table.fields;
+        }
+        ASSERT_LT(c.field.position, fields.size()) << c.table << ' ' << c.field.name.data();
+        EXPECT_EQ(fields.at(c.field.position), QString(c.field.name)) << c.table;
+    }
 }

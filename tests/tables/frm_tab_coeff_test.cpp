@@ -319,14 +319,13 @@ protected:
         return values;
     }
 
-    /** The picker prepared as a cell button of a room grid does it, through the meta-object system. */
+    /** The picker prepared as a cell button of a room grid does it, through its view for the grids. */
     frm_tab_coeff *openPicker(int column, const QString &caption)
     {
         QWidget *picker = FormRegistry::form(QStringLiteral("frm_tab_coeff"));
-        bool prepared = false;
-        EXPECT_TRUE(QMetaObject::invokeMethod(picker, "preparePicker", Q_RETURN_ARG(bool, prepared),
-            Q_ARG(int, column), Q_ARG(QString, caption)));
-        EXPECT_TRUE(prepared);
+        auto *view = dynamic_cast<zav::workspace::CoefficientPickerView *>(picker);
+        EXPECT_TRUE(view);
+        EXPECT_TRUE(view && view->preparePicker(column, caption));
         return qobject_cast<frm_tab_coeff *>(picker);
     }
 
@@ -501,10 +500,7 @@ TEST_F(PickerTest, ADescriptionOrAnEmptyCellIsNotTransferredAndThePickerStaysOpe
     EXPECT_EQ(stored(project, QStringLiteral("ESPRESSIONI"), 0, 5), QVariant());
 
     // A column that opens no table, and a calling form that is not open: refused, told.
-    bool prepared = true;
-    QMetaObject::invokeMethod(picker, "preparePicker", Q_RETURN_ARG(bool, prepared), Q_ARG(int, 14),
-        Q_ARG(QString, QStringLiteral("Trasferisci")));
-    EXPECT_FALSE(prepared);
+    EXPECT_FALSE(picker->preparePicker(14, QStringLiteral("Trasferisci")));
     EXPECT_EQ(picker->Label1->text(), QStringLiteral("Tabella Piano"));
     picker->Command2->setText(QStringLiteral("Trasf."));
     picker->TDBGrid1->setCurrentIndex(picker->TDBGrid1->model()->index(0, 1));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/coefficientpickerview.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,12 +11,12 @@ namespace zav::test {
  * @brief Stands in for the coefficient table form under its registry name: records how the room
  * grid prepared it as a picker.
  */
-class PickerDouble : public QWidget
+class PickerDouble : public QWidget, public zav::workspace::CoefficientPickerView
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE bool preparePicker(int column, const QString &transferCaption)
+    bool preparePicker(int column, const QString &transferCaption) override
     {
         preparedColumn = column;
         caption = transferCaption;

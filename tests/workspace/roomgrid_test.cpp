@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "support/cadautomationrecorder.h"
 #include "support/roomrefusals.h"
+#include "workspace/coefficientpickerview.h"
 #include "workspace/unitviews.h"
 #include "workspacefixture.h"
 
@@ -572,12 +573,12 @@ TEST_F(RoomGridTest, ANewRoomTakesTheUnitsKeyFromTheHeader)
 // --- The coefficient picker ----------------------------------------------------------------------
 
 /** Stands in for the coefficient table form: records how it was prepared and shown. */
-class PickerDouble : public QWidget
+class PickerDouble : public QWidget, public zav::workspace::CoefficientPickerView
 {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE bool preparePicker(int column, const QString &transferCaption)
+    bool preparePicker(int column, const QString &transferCaption) override
     {
         prepared << QStringLiteral("%1 %2").arg(column).arg(transferCaption);
         return column >= 6 && column <= 13;

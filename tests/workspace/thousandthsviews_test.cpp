@@ -292,16 +292,6 @@ TEST_F(StairAndLift, LiftViewShowsTheLiftHalvesAndStartsAgainFromTheFirstStair)
 
 // --- Selectors ------------------------------------------------------------------------------------
 
-TEST(StairEntries, NessunaThenOneLetterPerStair)
-{
-    EXPECT_EQ(ThousandthsViews::stairEntries(0), strings({ "Nessuna" }));
-    EXPECT_EQ(ThousandthsViews::stairEntries(3), strings({ "Nessuna", "A", "B", "C" }));
-    // Twenty-one letters, without J, K, W, X and Y; the stairs past them have no letter.
-    EXPECT_EQ(ThousandthsViews::stairEntries(23),
-        strings({ "Nessuna", "A", "B", "C", "D", "E", "F", "G", "H", "I", "L", "M", "N", "O", "P", "Q", "R",
-            "S", "T", "U", "V", "Z", "", "" }));
-}
-
 TEST_F(ViewsTest, BuildingListHoldsTheBuildingsThatExist)
 {
     // Three buildings counted, the second deleted.

@@ -11,8 +11,8 @@
 
 #include <map>
 
+using zav::engine::archive::HeatingCriterion;
 using zav::test::num;
-using zav::workspace::HeatingCriterion;
 using zav::workspace::RoomCells;
 using zav::workspace::UnitTotals;
 namespace vb = zav::platform::vb;

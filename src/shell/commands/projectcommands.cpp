@@ -1,6 +1,7 @@
 #include "shell/commands/projectcommands.h"
 
 #include "engine/archive.h"
+#include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
 #include "expenses/expensesforms.h"
@@ -31,7 +32,7 @@ const QString *const projectForms[]
     = { &FormName::frm_cod_piani, &FormName::frm_comp_pal, &FormName::frm_datiprg, &FormName::frm_file,
           &FormName::frm_ins_coeff, &FormName::frm_opt, &expenses::SummaryFormName };
 
-/** What the checks read of the open project's header: whether the record exists, and its field 5
+/** What the checks read of the open project's header: whether the record exists, and its `NUM_PAL`
  * (the number of buildings, empty until the buildings are composed). */
 struct Header
 {
@@ -49,7 +50,7 @@ std::optional<Header> readHeader()
         Header header;
         header.exists = !rs.isEmpty();
         if (header.exists)
-            header.buildings = rs.value(0, 5);
+            header.buildings = rs.value(0, engine::archive::anaCondo::NUM_PAL.position);
         return header;
     } catch (const platform::DbError &) {
         return std::nullopt;
@@ -67,11 +68,6 @@ std::optional<Header> requireHeader()
         return std::nullopt;
     }
     return header;
-}
-
-bool isEmptyValue(const QVariant &value)
-{
-    return value.isNull() || value.toString().isEmpty();
 }
 
 } // namespace
@@ -125,7 +121,7 @@ void ProjectCommands::cod_piani(CommandHost &host)
     const std::optional<Header> header = requireHeader();
     if (!header)
         return;
-    if (isEmptyValue(header->buildings)) {
+    if (engine::ArchiveValues::hasNoText(header->buildings)) {
         platform::dialogs().msgBox(QStringLiteral("Attenzione Composizione palazzina non effettuata."),
             platform::MsgButtons::Ok, platform::MsgIcon::Information, ZavWarning);
         return;

@@ -1,4 +1,5 @@
 #include "shell/project/archivechecks.h"
+#include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 
 #include "engine/databasefailure.h"
@@ -28,11 +29,6 @@ const QString stairQuestion = QStringLiteral(
 const QString unitQuestion = QStringLiteral(
     "Attenzione in questo record l'Interno risulta nullo. Se non si inserisce potrebbe causare qualche "
     "problema nel calcolo dei millesimi. Vuoi eliminare il record?");
-
-bool isEmptyKey(const QVariant &value)
-{
-    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
 
 } // namespace
 
@@ -86,7 +82,7 @@ int ArchiveChecks::verify(const QString &archive, const Table &table, const plat
             platform::tryStep([&] {
                 if (current < 0)
                     throw std::out_of_range("no current row");
-                if (!isEmptyKey(keys.at(current).at(k)))
+                if (!engine::ArchiveValues::isEmpty(keys.at(current).at(k)))
                     return;
                 const platform::MsgResult answer
                     = platform::dialogs().msgBox(table.keys.at(k).question, platform::MsgButtons::YesNo,
