@@ -304,8 +304,8 @@ void BulkPanel::Command7_Click()
     }
     showRows();
     unitsChanged();
-    // Done once: the panel closes, so that a second click changes nothing more.
-    hide();
+    // The panel stays shown: its prefill serves the next command too. A double click runs once
+    // (the button drops its second half).
 }
 
 void BulkPanel::Command9_Click()
@@ -356,8 +356,6 @@ void BulkPanel::Command9_Click()
         return;
     }
     showRows();
-    // Done once: the panel closes, so that a second click adds nothing more.
-    hide();
     dialogs().msgBox(count == 1
             ? QStringLiteral("È stata aggiunta 1 unità alla palazzina %1, scala %2.").arg(building, stair)
             : QStringLiteral("Sono state aggiunte %1 unità alla palazzina %2, scala %3.")

@@ -158,8 +158,8 @@ TEST_F(BulkPanelTest, ModificaWritesTheRowsInTheOrderTheyWereSelected)
     boxes.clear();
     panel->Command7_Click();
     EXPECT_TRUE(boxes.shown().isEmpty());
-    // Done once, the panel closes.
-    EXPECT_TRUE(panel->isHidden());
+    // The panel stays shown for the next command.
+    EXPECT_FALSE(panel->isHidden());
 
     // Selected third, first, second: the heights step in that order.
     const struct
@@ -310,8 +310,9 @@ void doubleClick(QWidget *button)
 }
 
 // "Duplica" with one duplicate, then "Modifica", each double-clicked: one unit is added and the
-// selected one changed once; after each run the panel closes, and opening it again asks again.
-TEST_F(BulkPanelTest, ADoubleClickDuplicatesOnceAndThePanelCloses)
+// selected one changed once. The panel stays shown after each run, so that one prefill serves the
+// next command too: a second "Modifica" on other rows writes the same values without asking again.
+TEST_F(BulkPanelTest, ADoubleClickRunsOnceAndThePanelStaysForTheNextCommand)
 {
     BulkPanel *panel = openPanel();
     panel->Check1->setChecked(true);
@@ -327,17 +328,15 @@ TEST_F(BulkPanelTest, ADoubleClickDuplicatesOnceAndThePanelCloses)
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.value(0, 6).toString(), QStringLiteral("Neri Paolo"));
     EXPECT_EQ(rows.value(0, 2).toInt(), 5);
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     // One run, one message.
     EXPECT_EQ(boxes.messages(),
         QStringList { QStringLiteral("È stata aggiunta 1 unità alla palazzina 2, scala A.") });
 
-    // "Modifica": the floor height of the first unit, written once; the panel asks before it opens.
+    // "Modifica" from the same panel: the floor height of the first unit, written once, with no
+    // question on the way.
     boxes.clear();
     form->TDBGrid1->selectBookmark(units[0]);
-    panel = openPanel();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(panel->isVisible());
     for (QCheckBox *box : { panel->Check1, panel->Check3 })
         box->setChecked(false);
     panel->Text8->clear();
@@ -345,8 +344,21 @@ TEST_F(BulkPanelTest, ADoubleClickDuplicatesOnceAndThePanelCloses)
     panel->Text6->setText(QStringLiteral("2,9"));
     doubleClick(panel->Command7);
     EXPECT_DOUBLE_EQ(field(units[0], "HPIANO").toDouble(), 2.9);
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(added().recordCount(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // The same prefill, once more, on another unit.
+    form->TDBGrid1->clearSelection();
+    form->TDBGrid1->selectBookmark(units[1]);
+    QTest::mouseClick(panel->Command7, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(field(units[1], "HPIANO").toDouble(), 2.9);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // "Esci" is what closes it.
+    QTest::mouseClick(panel->Command8, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(BulkPanelTest, BadInputAddsNothingAndSaysWhy)

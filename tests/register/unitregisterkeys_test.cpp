@@ -499,7 +499,9 @@ TEST_F(UnitRegisterKeysTest, RowsPickedWhileTheBulkPanelIsShownAreChangedInTheOr
         QStringLiteral("Unità 1"));
     EXPECT_TRUE(project.value(QStringLiteral("CODIF_PIANI"), units[0], QStringLiteral("HTERRA")).isNull());
 
-    // The panel closed, a cell is typed in again.
+    // The panel stays for the next command until Esc closes it; then a cell is typed in again.
+    ASSERT_TRUE(panel->isVisible());
+    press(Qt::Key_Escape);
     ASSERT_FALSE(panel->isVisible());
     click(grid, 3, Ground);
     press(Qt::Key_F2);
