@@ -81,8 +81,11 @@ TEST_F(ShellFormsTest, AfterCopiaMillesimiTheWeightTypedGoesIntoTheTable)
     user.then(ModalUser::named(QStringLiteral("frm_copia_mil")),
         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
     press(Qt::Key_M, Qt::ControlModifier);
+    // The command may come to run only after the key's own events (a loaded machine): the user's
+    // steps are waited for, not assumed done once the key is.
+    const bool done = QTest::qWaitFor([&user] { return user.done(); }, 10000);
     platform::setDialogs(&boxes);
-    ASSERT_TRUE(user.done());
+    ASSERT_TRUE(done);
     ASSERT_FALSE(FormRegistry::isLoaded(QStringLiteral("frm_copia_mil")));
     ASSERT_EQ(grid->dataSource()->recordCount(), 2);
 
