@@ -108,27 +108,52 @@ ExpenseArchive::Claim claimOf(const QString &owner, const QString &projectArchiv
                                                                       : ExpenseArchive::Claim::Other;
 }
 
-/** Whether an open database holds one of the expense archive's tables at least. */
-bool hasExpenseTable(Database &archive)
+/**
+ * Whether "Crea Tabella" may replace a database whose claim is `claim` and which lacks the expense
+ * tables `missing`: this project's archive when it holds one of them at least (a damaged one is
+ * made anew), one of no project's only when it holds all five, as the form asks of one it takes
+ * over; another project's never.
+ */
+bool replaceable(ExpenseArchive::Claim claim, const QStringList &missing)
 {
-    const QStringList tables = ExpenseArchive::tables();
-    return std::any_of(
-        tables.cbegin(), tables.cend(), [&](const QString &table) { return archive.hasTable(table); });
+    switch (claim) {
+    case ExpenseArchive::Claim::Own:
+        return missing.size() < ExpenseArchive::tables().size();
+    case ExpenseArchive::Claim::Free:
+        return missing.isEmpty();
+    case ExpenseArchive::Claim::Other:
+        break;
+    }
+    return false;
 }
 
 /** A file of the table's name that "Crea Tabella" leaves as it is: said, as a DbError. */
-[[noreturn]] void throwNotReplaced(const QString &path, const QString &owner)
+[[noreturn]] void throwNotReplaced(const QString &path, const QString &owner, const QString &why = {})
 {
-    throw DbError(DbErrorCode::PathFileAccess, ExpenseArchive::notReplacedText(path, owner));
+    throw DbError(DbErrorCode::PathFileAccess, ExpenseArchive::notReplacedText(path, owner, why));
+}
+
+/** The file at `path`, of no other project's, is no expense table "Crea Tabella" replaces: said with
+ * what it is, looked at anew (without a link followed or anything written). */
+[[noreturn]] void throwNoExpenseTable(const QString &path)
+{
+    throwNotReplaced(
+        path, QString(), platform::ArchiveFile::inspect(path).problemAsArchiveOf(ExpenseArchive::tables()));
+}
+
+/** DbError PermissionDenied, "database is locked": the archive is held by another connection. */
+[[noreturn]] void throwInUse()
+{
+    throw DbError(DbErrorCode::PermissionDenied, QStringLiteral("database is locked"));
 }
 
 /**
  * Gives the archive built aside at `built` the name `path`, looking at the name again as it does. A
  * name with no file is taken only while none has it. An earlier archive is replaced only while no
  * one else holds it (the lock taken here keeps others out until the new file has its name), while
- * it is the very file found, and while it is still one "Crea Tabella" replaces: an expense table of
- * this project's or of no project's. Anything else there now (made meanwhile by another window or
- * program, a link, a folder) stays as it is: DbError PathFileAccess, saying whose it is.
+ * it is the very file found, and while it is still one "Crea Tabella" replaces (see replaceable()).
+ * Anything else there now (made meanwhile by another window or program, a link, a folder, a
+ * database without the tables) stays as it is: DbError PathFileAccess, saying whose or what it is.
  */
 void placeArchive(const QString &built, const QString &path, const QString &projectArchive)
 {
@@ -140,7 +165,7 @@ void placeArchive(const QString &built, const QString &path, const QString &proj
         if (!earlier) {
             const QFileInfo there(path);
             if (there.exists() || there.isSymLink())
-                throwNotReplaced(path, QString());
+                throwNoExpenseTable(path);
             error = OwnedFiles::takeFreeName(built, path);
         } else {
             std::optional<Database> old;
@@ -151,16 +176,26 @@ void placeArchive(const QString &built, const QString &path, const QString &proj
             } catch (const DbError &failure) {
                 if (failure.message().contains(QLatin1String("locked"), Qt::CaseInsensitive))
                     throw;
-                throwNotReplaced(path, QString()); // no database at all
+                old.reset();
+                throwNoExpenseTable(path); // no database at all
             }
-            // What the file is, read under the lock, once it is known to be the file found.
+            // What the file is, read under the lock, once it is known to be the file found; it is
+            // said once the lock is let go.
             if (OwnedFiles::plainFile(path) != earlier)
                 continue;
-            if (!hasExpenseTable(*old))
-                throwNotReplaced(path, QString());
-            const QString owner = platform::projectrecord::read(*old);
-            if (claimOf(owner, projectArchive) == ExpenseArchive::Claim::Other)
+            const QStringList missing = ExpenseArchive::missingTables(*old);
+            // A database without any expense table (the user's) is no project's archive, whatever
+            // it holds.
+            const QString owner = missing.size() < ExpenseArchive::tables().size()
+                ? platform::projectrecord::read(*old)
+                : QString();
+            const ExpenseArchive::Claim claim = claimOf(owner, projectArchive);
+            if (claim == ExpenseArchive::Claim::Other)
                 throwNotReplaced(path, owner);
+            if (!replaceable(claim, missing)) {
+                old.reset();
+                throwNoExpenseTable(path);
+            }
             error = OwnedFiles::replaceChecked(built, path, *earlier, [](const QString &) { return true; });
         }
         if (error == 0)
@@ -320,23 +355,28 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
 ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QString &projectArchive)
 {
     Found target { pathFor(name), Claim::Free, {} };
-    for (const QString &path : archivesNamed(name)) {
-        const Ownership owned = ownership(path, projectArchive);
+    // Every entry of the name, links and folders too, looked at without a link followed.
+    const QStringList named
+        = archivesNamed(name, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &path : named) {
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        if (file.kind() == platform::ArchiveFile::Kind::Missing)
+            continue; // gone since the folder was listed
+        if (file.kind() == platform::ArchiveFile::Kind::InUse)
+            throwInUse();
+        // Only an expense table is replaced: a file of the user's, a link, a folder stays as it is.
+        if (file.kind() == platform::ArchiveFile::Kind::Other)
+            throwNotReplaced(path, QString(), file.problem());
+        // A database without any expense table (the user's) is no project's archive, whatever it holds.
+        const QStringList missing = file.missingTables(tables());
+        const Ownership owned
+            = missing.size() < tables().size() ? ownership(path, projectArchive) : Ownership {};
         if (owned.inUse)
-            throw DbError(DbErrorCode::PermissionDenied, QStringLiteral("database is locked"));
+            throwInUse();
         if (owned.claim == Claim::Other)
             return { QString(), Claim::Other, owned.owner };
-        // Only an expense table is replaced: a file of the user's, a link, stays as it is.
-        bool expenseTable = false;
-        if (platform::OwnedFiles::plainFile(path)) {
-            try {
-                Database archive = Database::open(path);
-                expenseTable = hasExpenseTable(archive);
-            } catch (const DbError &) {
-            }
-        }
-        if (!expenseTable)
-            throwNotReplaced(path, QString());
+        if (!replaceable(owned.claim, missing))
+            throwNotReplaced(path, QString(), file.problemAsArchiveOf(tables()));
         if (target.path == pathFor(name) && !QFileInfo::exists(target.path))
             target = { path, owned.claim, {} };
     }
@@ -393,7 +433,7 @@ ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QS
     return outcome;
 }
 
-QString ExpenseArchive::notReplacedText(const QString &path, const QString &owner)
+QString ExpenseArchive::notReplacedText(const QString &path, const QString &owner, const QString &why)
 {
     const QFileInfo file(path);
     if (!owner.isEmpty()) {
@@ -403,10 +443,10 @@ QString ExpenseArchive::notReplacedText(const QString &path, const QString &owne
             .arg(file.fileName(), QDir::toNativeSeparators(owner));
     }
     return QStringLiteral(
-        "Il file \"%1\" della cartella \"%2\" non è una tabella spese (è un file dell'utente, "
-        "un collegamento o una cartella) e non viene sostituito. Scegliere un altro nome per "
-        "la tabella.")
-        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+        "Il file \"%1\" della cartella \"%2\" non è una tabella spese%3. Il file non è stato "
+        "cambiato. Scegliere un altro nome per la tabella.")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
+            why.isEmpty() ? QString() : QStringLiteral(": ") + why);
 }
 
 TableQuery ExpenseArchive::unitQuery()

@@ -105,15 +105,18 @@ public:
      * and the owner, when a file of that name is another project's archive: it is never replaced.
      * DbError PermissionDenied ("database is locked") when such a file is held by another
      * connection beyond the usual wait, so that the caller answers at once; DbError PathFileAccess,
-     * saying so (notReplacedText()), when such a file is no expense table (a file of the user's, a
-     * database of another kind, a link): it is never replaced.
+     * saying what it is (notReplacedText()), when such a file is no expense table it may replace:
+     * a file of the user's, a link, a folder, a database without the expense tables, or one of no
+     * project's that lacks any of the five (the test the form makes before taking one over). It
+     * is never replaced. This project's own archive is replaced while it holds one table at least.
      */
     static Found targetFor(const QString &name, const QString &projectArchive);
     /**
      * @brief Why "Crea Tabella" leaves the file at `path` as it is: the archive of the project of
-     * `owner`, or, with no owner, a file that is no expense table.
+     * `owner`, or, with no owner, a file that is no expense table, `why` saying what it is ("è
+     * una cartella", "mancano le tabelle …"; none when unknown).
      */
-    static QString notReplacedText(const QString &path, const QString &owner);
+    static QString notReplacedText(const QString &path, const QString &owner, const QString &why = {});
 
     /**
      * @brief Replaces the file at a path with a fresh copy of the template, as one step: a failure
@@ -147,12 +150,12 @@ public:
      * template, a copy that cannot be written, a disk that fills up while filling. An archive at
      * `path` that another connection holds is left as it is (DbError PermissionDenied, "database
      * is locked"). The name is looked at again as the archive takes it: a file made under it
-     * meanwhile, or one that is no longer an expense table of this project's or of no project's,
-     * stays as it is (DbError PathFileAccess, notReplacedText()), and an earlier archive is replaced
-     * only while it is the very file found (see platform::OwnedFiles::replaceChecked). The archive
-     * is built in a work folder of the run's own in the folder of `path`
-     * (a hidden ".zav-spese-…" held by a lock that ends with the run); what stopped runs left there
-     * is removed first (removeStoppedRuns()).
+     * meanwhile, or one that is no longer an expense table targetFor() replaces, stays as it is
+     * (DbError PathFileAccess, notReplacedText()), and an earlier archive is replaced only while
+     * it is the very file found (see platform::OwnedFiles::replaceChecked). The archive is built
+     * in a work folder of the run's own in the folder of `path` (a hidden ".zav-spese-…" held by
+     * a lock that ends with the run); what stopped runs left there is removed first
+     * (removeStoppedRuns()).
      */
     static FillOutcome create(const QString &path, const QString &projectArchive);
     /**

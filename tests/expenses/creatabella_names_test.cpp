@@ -4,6 +4,7 @@
 #include "expenses/frm_ripart_spese.h"
 #include "expensesfixture.h"
 #include "platform/ownedfiles.h"
+#include "support/userfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,14 +63,24 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QString notATable(const QString &name) const
+    /** The refusal of a file of the name that is no expense table, saying what it is. */
+    QString notATable(const QString &name, const QString &what) const
     {
-        return QStringLiteral(
-            "Tabella non creata. Il file \"%1\" della cartella \"%2\" non è una tabella spese "
-            "(è un file dell'utente, un collegamento o una cartella) e non viene sostituito. "
-            "Scegliere un altro nome per la tabella.")
-            .arg(name, QDir::toNativeSeparators(archives()));
+        return QStringLiteral("Tabella non creata. Il file \"%1\" della cartella \"%2\" non è una tabella "
+                              "spese: %3. Il file non è stato cambiato. Scegliere un altro nome per la "
+                              "tabella.")
+            .arg(name, QDir::toNativeSeparators(archives()), what);
     }
+
+    static QString linkTo(const QString &target)
+    {
+        return QStringLiteral("è un collegamento a \"%1\", che non viene seguito").arg(target);
+    }
+
+    static inline const QString MissingAll
+        = QStringLiteral("mancano le tabelle TAB_GENERALE, TAB_SPESE1, TAB_SPESE2, TAB_SPESE3, TAB_SPESE4");
+    static inline const QString MissingAllButUnits
+        = QStringLiteral("mancano le tabelle TAB_SPESE1, TAB_SPESE2, TAB_SPESE3, TAB_SPESE4");
 
     QString othersTable(const QString &name) const
     {
@@ -89,31 +100,53 @@ TEST_F(CreaTabellaNames, AFileOfTheNameThatIsNoExpenseTableIsNeverReplaced)
     const QString elsewhere = outside.filePath(QStringLiteral("SPESE.TSP"));
     tableOf(project, elsewhere, 5.0); // this project's own table, kept in another folder
     const QString spese = archives() + QStringLiteral("/SPESE.TSP");
+    const QString nothing = outside.filePath(QStringLiteral("NO.TSP"));
     const struct
     {
         const char *what;
         std::function<void()> make;
+        QString why; ///< what the message says the file is
     } cases[] = {
         { "the user's text file",
             [&] {
                 QFile file(spese);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("spese del condominio: 1200 euro\n");
-            } },
+            },
+            QStringLiteral("non è un database") },
         { "an empty file",
             [&] {
                 QFile file(spese);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            } },
+            },
+            QStringLiteral("è vuoto") },
         { "the user's database",
             [&] {
                 Database recipes = Database::create(spese);
                 recipes.exec(QStringLiteral("CREATE TABLE ricette (nome TEXT)"));
-            } },
-        { "a link to this project's table elsewhere", [&] { ASSERT_TRUE(QFile::link(elsewhere, spese)); } },
-        { "a link to nothing",
-            [&] { ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("NO.TSP")), spese)); } },
-        { "a folder", [&] { ASSERT_TRUE(QDir().mkpath(spese + QStringLiteral("/dentro"))); } },
+            },
+            MissingAll },
+        // A table of the archive's name alone makes no expense table: all five do.
+        { "a database of no project's with a unit table alone",
+            [&] {
+                Database units = Database::create(spese);
+                units.exec(QStringLiteral("CREATE TABLE TAB_GENERALE (nome_condomino TEXT)"));
+                units.exec(QStringLiteral("INSERT INTO TAB_GENERALE VALUES ('Rossi')"));
+            },
+            MissingAllButUnits },
+        { "a database of no project's with a unit table beside the user's",
+            [&] {
+                Database mixed = Database::create(spese);
+                mixed.exec(QStringLiteral("CREATE TABLE TAB_GENERALE (nome_condomino TEXT)"));
+                mixed.exec(QStringLiteral("CREATE TABLE ricette (nome TEXT)"));
+                mixed.exec(QStringLiteral("INSERT INTO ricette VALUES ('Tiramisù')"));
+            },
+            MissingAllButUnits },
+        { "a link to this project's table elsewhere", [&] { ASSERT_TRUE(QFile::link(elsewhere, spese)); },
+            linkTo(elsewhere) },
+        { "a link to nothing", [&] { ASSERT_TRUE(QFile::link(nothing, spese)); }, linkTo(nothing) },
+        { "a folder", [&] { ASSERT_TRUE(QDir().mkpath(spese + QStringLiteral("/dentro"))); },
+            QStringLiteral("è una cartella") },
     };
     const QByteArray kept = bytesOf(elsewhere);
     for (const auto &c : cases) {
@@ -125,14 +158,16 @@ TEST_F(CreaTabellaNames, AFileOfTheNameThatIsNoExpenseTableIsNeverReplaced)
         const QString pointed = QFileInfo(spese).symLinkTarget();
         boxes.clear();
 
+        // Refused at the first look at the name, before anything is built.
+        EXPECT_THROW(ExpenseArchive::targetFor(QStringLiteral("spese"), project), platform::DbError);
         create(QStringLiteral("spese"));
 
-        EXPECT_EQ(boxes.messages(), QStringList { notATable(QStringLiteral("SPESE.TSP")) });
+        EXPECT_EQ(boxes.messages(), QStringList { notATable(QStringLiteral("SPESE.TSP"), c.why) });
         EXPECT_TRUE(form()->archivePath().isEmpty());
         EXPECT_EQ(bytesOf(spese), before);
         EXPECT_EQ(QFileInfo(spese).symLinkTarget(), pointed);
         EXPECT_EQ(bytesOf(elsewhere), kept);
-        EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("NO.TSP"))));
+        EXPECT_FALSE(QFileInfo::exists(nothing));
         EXPECT_EQ(
             QDir(archives()).entryList({ QStringLiteral(".zav-spese-*") }, QDir::AllEntries | QDir::Hidden),
             QStringList());
@@ -145,17 +180,27 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
 {
     const QString condo1 = archives() + QStringLiteral("/CONDO1.TSP");
     const QString made = archives() + QStringLiteral("/fatto altrove");
+    enum class Meanwhile {
+        OthersTable, ///< another project's table
+        UsersText, ///< the user's text file
+        UsersDatabase, ///< the user's database, with no expense table
+        UnitTableAlone, ///< a database of no project's with the unit table alone
+        OwnTable, ///< this project's table, from another window
+    };
     const struct
     {
         const char *what;
         bool earlier; ///< this project's table is there when "Crea Tabella" starts
-        int meanwhile; ///< 0: another project's table; 1: the user's text file; 2: this project's table
+        Meanwhile meanwhile;
     } cases[] = {
-        { "another project's table on a free name", false, 0 },
-        { "the user's file on a free name", false, 1 },
-        { "another project's table over this project's", true, 0 },
-        { "the user's file over this project's", true, 1 },
-        { "this project's table from another window", true, 2 },
+        { "another project's table on a free name", false, Meanwhile::OthersTable },
+        { "the user's file on a free name", false, Meanwhile::UsersText },
+        { "the user's database on a free name", false, Meanwhile::UsersDatabase },
+        { "another project's table over this project's", true, Meanwhile::OthersTable },
+        { "the user's file over this project's", true, Meanwhile::UsersText },
+        { "the user's database over this project's", true, Meanwhile::UsersDatabase },
+        { "a unit table alone over this project's", true, Meanwhile::UnitTableAlone },
+        { "this project's table from another window", true, Meanwhile::OwnTable },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,12 +211,25 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
             ASSERT_EQ(form()->archivePath(), condo1);
         }
         QFile::remove(made);
-        if (c.meanwhile == 1) {
+        switch (c.meanwhile) {
+        case Meanwhile::UsersText: {
             QFile file(made);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("appunti dell'utente\n");
-        } else {
-            tableOf(c.meanwhile == 0 ? other : project, made, 77.0);
+            break;
+        }
+        case Meanwhile::UsersDatabase:
+            makeUsersDatabase(made);
+            break;
+        case Meanwhile::UnitTableAlone: {
+            Database units = Database::create(made);
+            units.exec(QStringLiteral("CREATE TABLE TAB_GENERALE (nome_condomino TEXT)"));
+            break;
+        }
+        case Meanwhile::OthersTable:
+        case Meanwhile::OwnTable:
+            tableOf(c.meanwhile == Meanwhile::OthersTable ? other : project, made, 77.0);
+            break;
         }
         const QByteArray written = bytesOf(made);
         bool came = false;
@@ -187,7 +245,7 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
         platform::OwnedFiles::setBeforeRename({});
 
         ASSERT_TRUE(came) << "the second writer never came";
-        if (c.meanwhile == 2) {
+        if (c.meanwhile == Meanwhile::OwnTable) {
             EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
             EXPECT_EQ(form()->archivePath(), condo1);
             EXPECT_EQ(
@@ -197,9 +255,13 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
             continue;
         }
         EXPECT_EQ(bytesOf(condo1), written);
+        const QString what = c.meanwhile == Meanwhile::UsersText ? QStringLiteral("non è un database")
+            : c.meanwhile == Meanwhile::UsersDatabase            ? MissingAll
+                                                                 : MissingAllButUnits;
         EXPECT_EQ(boxes.messages(),
-            QStringList { c.meanwhile == 0 ? othersTable(QStringLiteral("CONDO1.TSP"))
-                                           : notATable(QStringLiteral("CONDO1.TSP")) });
+            QStringList { c.meanwhile == Meanwhile::OthersTable
+                    ? othersTable(QStringLiteral("CONDO1.TSP"))
+                    : notATable(QStringLiteral("CONDO1.TSP"), what) });
         // The form does not work on what is there now.
         EXPECT_TRUE(form()->archivePath().isEmpty());
         EXPECT_EQ(QDir(archives())

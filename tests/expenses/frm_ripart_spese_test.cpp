@@ -468,6 +468,38 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
 }
 
+// A link is never opened as the project's archive, not even one to an archive made for this very
+// project: neither under the project's name nor as one named apart. Link and archive stay as they were.
+TEST_F(ExpenseFormTest, ALinkToThisProjectsOwnArchiveIsNotOpened)
+{
+    fillProject();
+    QTemporaryDir outside;
+    const QString own = outside.filePath(QStringLiteral("CONDO1.TSP"));
+    expenses::ExpenseArchive::copyTemplate(own);
+    {
+        Database d = Database::open(own);
+        expenses::ExpenseArchive::setOwner(d, project);
+    }
+    const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
+    for (const QString &name : { QStringLiteral("CONDO1.TSP"), QStringLiteral("CONDO1_2.TSP") }) {
+        SCOPED_TRACE(name.toStdString());
+        const QString link = QDir(archivi).filePath(name);
+        ASSERT_TRUE(QFile::link(own, link));
+        const QMap<QString, QByteArray> inside = folderContents(archivi);
+        const QMap<QString, QByteArray> beyond = folderContents(outside.path());
+        boxes.clear();
+
+        frm_ripart_spese *f = form();
+        EXPECT_TRUE(f->archivePath().isEmpty());
+        EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 0);
+        EXPECT_EQ(folderContents(archivi), inside);
+        EXPECT_EQ(folderContents(outside.path()), beyond);
+        platform::FormRegistry::unload(expenses::ExpenseFormName);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(QFile::remove(link));
+    }
+}
+
 // What a "Crea Tabella" that was stopped half way left in "ARCHIVI" (its work folder, held by a
 // lock no running program holds) goes when the form opens; a user's entry of a like name stays.
 TEST_F(ExpenseFormTest, OpeningTheFormRemovesWhatAStoppedCreaTabellaLeft)
