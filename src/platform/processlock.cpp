@@ -25,6 +25,41 @@ bool setLock(int fd, short type, int byte)
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
+// What a named pipe, a device or a socket in the lock's place is refused with: the error the system
+// gives for a special file that cannot serve.
+constexpr int NotAFile = ENXIO;
+
+// The lock file at the path, opened with `flags`, never through a link and never waiting; -1 with
+// errno set when it cannot be. Whatever is not a file of its own (a folder, a named pipe, a device,
+// a socket) is refused before it is opened, and again once opened, should it have taken the name
+// meanwhile: opening a pipe waits for its other end, and opening a device may wait or act on it.
+int openLockFile(const QByteArray &path, int flags)
+{
+    struct stat entry = {};
+    if (::lstat(path.constData(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        errno = S_ISLNK(entry.st_mode) ? ELOOP : S_ISDIR(entry.st_mode) ? EISDIR : NotAFile;
+        return -1;
+    }
+    const int fd = ::open(path.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        ::close(fd);
+        errno = NotAFile;
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the path still names the open file.
+bool namesTheFile(const QByteArray &path, int fd)
+{
+    struct stat held = {};
+    struct stat named = {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
 } // namespace
 
 ProcessLock::ProcessLock(const QString &path)
@@ -48,8 +83,8 @@ bool ProcessLock::tryLock(Mode mode, int sign)
     // A taker that removes the file as it lets go may do so between this one's opening and its
     // lock; the lock is then on a file no longer at the path, and the path is opened again.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        // Never through a link: the lock is this file, or none.
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // Never through a link, nor waiting on a special file: the lock is this file, or none.
+        const int fd = openLockFile(path, O_RDWR | O_CREAT);
         if (fd < 0) {
             m_error = errno;
             return false;
@@ -59,10 +94,7 @@ bool ProcessLock::tryLock(Mode mode, int sign)
             ::close(fd);
             return false;
         }
-        struct stat held = {};
-        struct stat named = {};
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::lstat(path.constData(), &named) == 0
-            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        if (namesTheFile(path, fd)) {
             m_fd = fd;
             m_exclusive = exclusive;
             m_sign = shown;
@@ -108,8 +140,12 @@ void ProcessLock::unlock()
         return;
     // Removed while held alone, so that no other taker ever holds a file about to go; a file
     // still shared stays for the last of its holders.
-    if (m_exclusive || setLock(m_fd, F_WRLCK, 0))
-        QFile::remove(m_path);
+    if (m_exclusive || setLock(m_fd, F_WRLCK, 0)) {
+        // Only the file held: whatever has taken its name meanwhile is not this lock's.
+        const QByteArray path = QFile::encodeName(m_path);
+        if (namesTheFile(path, m_fd))
+            ::unlink(path.constData());
+    }
     ::close(m_fd);
     m_fd = -1;
     m_exclusive = false;
@@ -123,7 +159,7 @@ std::unique_ptr<ProcessLock> processLock(const QString &lockPath)
 
 int signShown(const QString &lockPath)
 {
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = openLockFile(QFile::encodeName(lockPath), O_RDONLY);
     if (fd < 0)
         return 0;
     int found = 0;

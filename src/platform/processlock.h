@@ -46,7 +46,8 @@ public:
     /** @brief Drops the lock, and removes the file when no one else holds it; nothing when not held. */
     void unlock();
     /** @brief The system's error that kept the last tryLock from the file (a folder or a link in
-     * its place, a folder that cannot be written); 0 when a holder kept it. */
+     * its place, a folder that cannot be written; ENXIO for a named pipe, a device or a socket, which
+     * is never opened); 0 when a holder kept it. */
     int error() const { return m_error; }
     bool isLocked() const { return m_fd >= 0; }
     bool isExclusive() const { return m_fd >= 0 && m_exclusive; }
@@ -67,7 +68,8 @@ private:
 std::unique_ptr<ProcessLock> processLock(const QString &lockPath);
 
 /** @brief The sign a holder of the lock at @p lockPath shows (the lowest, should several show
- * one); 0 when none does, or there is no such lock. */
+ * one); 0 when none does, or there is no such lock (a link, a folder or a special file in its
+ * place, found without waiting). */
 int signShown(const QString &lockPath);
 
 } // namespace zav::platform

@@ -1,5 +1,7 @@
 #include "platform/processlock.h"
 
+#include "support/specialfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,4 +136,44 @@ TEST(ProcessLock, SharedHoldersAndAnExclusiveOneWithItsSign)
     ProcessLock folder(QDir(root.path()).filePath(QStringLiteral("cartella.lock")));
     EXPECT_FALSE(folder.tryLock(Mode::Shared));
     EXPECT_NE(folder.error(), 0);
+}
+
+// A named pipe, a socket or a device at the lock's name is neither taken nor opened in a way that
+// waits (an open of a pipe waits for its other end), shows no sign, and stays as it was; the file
+// system is told as what kept it, not a holder. A held lock whose name another file took meanwhile
+// leaves that file when it is dropped.
+TEST(ProcessLock, ASpecialFileAtTheLocksNameIsRefusedWithinTheMoment)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    using zav::test::SpecialFile;
+    using Mode = ProcessLock::Mode;
+    for (const SpecialFile kind : { SpecialFile::Pipe, SpecialFile::Socket, SpecialFile::Device }) {
+        SCOPED_TRACE(zav::test::nameOf(kind));
+        const QString path = QDir(root.path()).filePath(QString::fromLatin1(zav::test::nameOf(kind)));
+        QString why;
+        if (!zav::test::makeSpecialFile(kind, path, why)) {
+            RecordProperty(zav::test::nameOf(kind), "not made here: " + why.toStdString());
+            continue;
+        }
+        zav::test::PipeWatch watch(path);
+        ProcessLock shared(path);
+        EXPECT_FALSE(shared.tryLock(Mode::Shared));
+        EXPECT_NE(shared.error(), 0);
+        ProcessLock exclusive(path);
+        EXPECT_FALSE(exclusive.tryLock(Mode::Exclusive, 3));
+        EXPECT_NE(exclusive.error(), 0);
+        EXPECT_EQ(signShown(path), 0);
+        EXPECT_FALSE(watch.waited()) << "an open of the lock waited on the pipe";
+        EXPECT_TRUE(zav::test::isSpecialFile(kind, path));
+    }
+
+    const QString path = QDir(root.path()).filePath(QStringLiteral("progetto.lock"));
+    ProcessLock holder(path);
+    ASSERT_TRUE(holder.tryLock(Mode::Exclusive, 2));
+    ASSERT_TRUE(QFile::remove(path));
+    QString why;
+    ASSERT_TRUE(zav::test::makeSpecialFile(SpecialFile::Pipe, path, why)) << why.toStdString();
+    holder.unlock();
+    EXPECT_TRUE(zav::test::isSpecialFile(SpecialFile::Pipe, path));
 }

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zav::shell {
 namespace {
 
@@ -105,6 +109,92 @@ TEST(ProjectLock, AClaimOfTheProjectOpenHereKeepsTheOtherInstancesOut)
         const std::unique_ptr<platform::ProcessLock> other = platform::processLock(lock);
         EXPECT_TRUE(other->tryLock(Mode::Shared));
     }
+}
+
+// What lockProblem says of the archive to a user without root's rights, who cannot write what its
+// permissions keep from writing: this user, or "nobody" in a process of its own when the tests run as
+// root. An empty text for no problem; nothing (and why) when no such process can be had.
+std::optional<QString> problemSeenByAUser(const QString &archive, QString &why)
+{
+    if (::geteuid() != 0) {
+        const std::optional<projectlock::LockProblem> problem = projectlock::lockProblem(archive);
+        return problem ? problem->what : QString();
+    }
+    constexpr uid_t Nobody = 65534;
+    enum Exit { Checked = 0, NoUser = 2, NotReached = 3 };
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        why = QStringLiteral("no pipe to the child");
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0
+            || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            ::_exit(NoUser);
+        if (::access(QFile::encodeName(archive).constData(), R_OK) != 0)
+            ::_exit(NotReached);
+        const std::optional<projectlock::LockProblem> problem = projectlock::lockProblem(archive);
+        const QByteArray said = problem ? problem->what.toUtf8() : QByteArray();
+        qsizetype sent = 0;
+        while (sent < said.size()) {
+            const ssize_t written = ::write(channel[1], said.constData() + sent, size_t(said.size() - sent));
+            if (written <= 0)
+                break;
+            sent += written;
+        }
+        ::_exit(Checked);
+    }
+    ::close(channel[1]);
+    QByteArray said;
+    char buffer[512];
+    ssize_t got = 0;
+    while (pid > 0 && (got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        why = QStringLiteral("the child did not run to its end");
+        return std::nullopt;
+    }
+    switch (WEXITSTATUS(status)) {
+    case Checked:
+        return QString::fromUtf8(said);
+    case NoUser:
+        why = QStringLiteral("this process cannot become the user nobody");
+        return std::nullopt;
+    default:
+        why = QStringLiteral("the user nobody cannot reach the temporary folder");
+        return std::nullopt;
+    }
+}
+
+// A lock file the user cannot write cannot be held, and is named as such; one that everyone may
+// write is no problem. Checked as a user without root's rights, who alone is kept from writing.
+TEST(ProjectLock, ALockFileTheUserCannotWriteIsNamedAsSuch)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // The folder is the user's to read, not to write.
+    ASSERT_TRUE(QFile::setPermissions(root.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther));
+    const QString archive = made(QDir(root.path()).filePath(QStringLiteral("VIALE.CDB")));
+    const QString lock = made(projectlock::lockPath(archive));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(archive, readable));
+
+    ASSERT_TRUE(QFile::setPermissions(lock, readable));
+    QString why;
+    const std::optional<QString> readOnly = problemSeenByAUser(archive, why);
+    if (!readOnly)
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_EQ(*readOnly, QStringLiteral("il file di blocco \"%1\" non è scrivibile").arg(lock));
+
+    ASSERT_TRUE(QFile::setPermissions(
+        lock, readable | QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_EQ(problemSeenByAUser(archive, why), QString());
 }
 
 } // namespace

@@ -87,22 +87,28 @@ std::optional<LockProblem> lockProblem(const QString &archive)
                         .arg(NAME_MAX - (lockName.size() - archiveLength));
         return LockProblem { what, true };
     }
+    const QByteArray name = QFile::encodeName(path);
     struct stat entry = {};
-    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+    if (::lstat(name.constData(), &entry) != 0)
         return std::nullopt;
     if (S_ISREG(entry.st_mode)) {
         // A lock file that cannot be opened for writing (read-only, or another user's) cannot be held.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // Opened without waiting, should a named pipe or a device have taken its name meanwhile.
+        const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
+            const bool special = ::fstat(fd, &entry) == 0 && !S_ISREG(entry.st_mode);
             ::close(fd);
+            if (!special)
+                return std::nullopt;
+        } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return LockProblem {
+                QStringLiteral("il file di blocco \"%1\" non è scrivibile")
+                    .arg(QDir::toNativeSeparators(path)),
+                false,
+            };
+        } else {
             return std::nullopt;
         }
-        if (errno != EACCES && errno != EPERM && errno != EROFS)
-            return std::nullopt;
-        return LockProblem {
-            QStringLiteral("il file di blocco \"%1\" non è scrivibile").arg(QDir::toNativeSeparators(path)),
-            false,
-        };
     }
     const QString kind = S_ISLNK(entry.st_mode) ? QStringLiteral("un collegamento")
         : S_ISDIR(entry.st_mode)                ? QStringLiteral("una cartella")

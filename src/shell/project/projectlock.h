@@ -45,7 +45,8 @@ struct LockProblem
 
 /**
  * @brief Why the project of this archive cannot have its lock; nothing when the lock can be there
- * (free, or held by a running instance). A lock is never followed through a link.
+ * (free, or held by a running instance). A lock is never followed through a link, and what is
+ * not a file of its own (a named pipe, a device, a socket) is named without being opened.
  */
 std::optional<LockProblem> lockProblem(const QString &archive);
 
