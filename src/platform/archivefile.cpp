@@ -90,6 +90,12 @@ ArchiveFile ArchiveFile::inspect(const QString &path)
         return { Kind::Other, QStringLiteral("è una cartella") };
     if (!S_ISREG(entry.st_mode))
         return { Kind::Other, QStringLiteral("non è un file") };
+    // A file reached by another name too is no copy: what is written under one name shows under
+    // the other, which may be another project's archive.
+    if (entry.st_nlink > 1)
+        return { Kind::Other,
+            QStringLiteral("è un collegamento fisso (lo stesso file ha anche un altro nome) e non "
+                           "viene usato") };
     if (entry.st_size == 0)
         return { Kind::Other, QStringLiteral("è vuoto") };
     bool readable = false;

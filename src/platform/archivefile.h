@@ -10,9 +10,10 @@ namespace zav::platform {
  * project's terrace or expense archive), found before anything is written into it.
  *
  * It is looked at without writing and never through a link: a link is reported as a link,
- * whatever it points to, and a file is opened only when it is a file of its own that begins as a
- * SQLite database does. Only a database whose last write was stopped is recovered by SQLite on
- * the way (its journal rolled back to what was last committed), as any reader of it would.
+ * whatever it points to, and so is a file of more than one name (a hard link); a file is opened
+ * only when it is a file of its own, of one name, that begins as a SQLite database does. Only a database
+ * whose last write was stopped is recovered by SQLite on the way (its journal rolled back to what was last
+ * committed), as any reader of it would.
  */
 class ArchiveFile
 {

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zav::platform;
 
 namespace {
@@ -34,7 +37,8 @@ void databaseOf(const QString &path, const QStringList &tables)
 
 } // namespace
 
-// What stands at the path is told without writing anything and without following a link; only a
+// What stands at the path is told without writing anything, without following a link and without
+// opening what is no file; a file that has another name too is no archive of its own. Only a
 // database holding every table asked for is an archive of them (names without regard to case).
 TEST(ArchiveFile, WhatStandsAtThePath)
 {
@@ -67,8 +71,18 @@ TEST(ArchiveFile, WhatStandsAtThePath)
         { "a link to nothing",
             [&] { ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("no")), path)); }, Kind::Other,
             link.arg(outside.filePath(QStringLiteral("no"))) },
+        { "a second name of a database",
+            [&] {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(database).constData(), QFile::encodeName(path).constData()), 0);
+            },
+            Kind::Other,
+            QStringLiteral(
+                "è un collegamento fisso (lo stesso file ha anche un altro nome) e non viene usato") },
         { "a folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, Kind::Other,
             QStringLiteral("è una cartella") },
+        { "a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+            Kind::Other, QStringLiteral("non è un file") },
         { "an empty file", [&] { writeFile(path, QByteArray()); }, Kind::Other, QStringLiteral("è vuoto") },
         { "a text file", [&] { writeFile(path, "terrazze"); }, Kind::Other,
             QStringLiteral("non è un database") },

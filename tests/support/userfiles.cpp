@@ -60,6 +60,9 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
             contents.insert(name, "link to " + QFile::encodeName(entry.symLinkTarget()));
         } else if (entry.isDir()) {
             contents.insert(name, "folder");
+        } else if (!entry.isFile()) {
+            // A named pipe, a socket or a device: opening it could wait, or take what it holds.
+            contents.insert(name, "not a file");
         } else {
             QFile file(path);
             contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));

@@ -34,7 +34,8 @@ QList<InTheWay> notArchivesAt(
 
 /**
  * @brief Everything a folder holds, hidden entries and subfolders too, by relative path: a file's
- * bytes, a link's target (never followed) and a folder's mark. Two snapshots are equal only when
+ * bytes, a link's target (never followed), a folder's mark and, never opened, the mark of what is
+ * no file (a named pipe, a socket, a device). Two snapshots are equal only when
  * nothing was made, changed, removed or followed there.
  */
 QMap<QString, QByteArray> folderContents(const QString &folder);

@@ -240,8 +240,9 @@ bool openProject(const QString &folder, const QString &fileName)
         return false;
     }
 
-    // Checked against the current format before anything is written, so that an archive refused is
-    // left as it was; then brought up to it, wholly or not at all.
+    // The archive and its terrace archive are checked before anything is written, so that a project
+    // refused is left as it was: the archive against the current format, the terrace archive beside
+    // it as this project's own.
     const auto refuse
         = [&](const QString &problems) { return notInTheFormText(archive, problems, notOpened); };
     const QString departures = problemsBeforeUpgrade(archive);
@@ -250,9 +251,18 @@ bool openProject(const QString &folder, const QString &fileName)
             refuse(departures), MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return false;
     }
+    std::optional<TerracesFound> terraces = checkTerraces(folder, fileName, archive, notOpened);
+    if (!terraces)
+        return false;
+
+    // A missing terrace archive is made before the archive is upgraded, which can be undone only as
+    // a whole: a project that does not open after all keeps neither.
+    if (!makeMissingTerraces(*terraces, notOpened))
+        return false;
     const UpgradeOutcome upgraded = upgradeArchive(archive, UpgradeMode::WholeOrNothing);
     const QString problems = layoutProblems(archive);
     if (!problems.isEmpty()) {
+        withdrawMadeTerraces(*terraces);
         QString text = refuse(problems);
         if (!upgraded.failures.isEmpty())
             text += QStringLiteral("\nL'aggiornamento dell'archivio non è riuscito:\n")
@@ -261,11 +271,10 @@ bool openProject(const QString &folder, const QString &fileName)
         return false;
     }
 
-    // The project's own terrace archive beside it; made from the template when missing.
+    // The project opens: its terrace archive becomes its own, or, a copy the user does not take,
+    // none.
     const QString name = projectfiles::projectName(fileName);
-    const std::optional<QString> terraceArchive = terracesForOpening(folder, fileName, archive, notOpened);
-    if (!terraceArchive)
-        return false;
+    const QString terraceArchive = takeTerraces(*terraces, archive);
     // Its own calculation report, never a namesake's; where none is there, the name it is made under.
     const QString report = projectfiles::companionPath(folder, fileName, ProjectFile::Report);
 
@@ -274,7 +283,7 @@ bool openProject(const QString &folder, const QString &fileName)
         offerConversion(archive);
     if (!projectfiles::rememberFolder(folder))
         qWarning("The project folder could not be remembered in zav.cfg");
-    setOpenProject(archive, name, *terraceArchive, report);
+    setOpenProject(archive, name, terraceArchive, report);
     return true;
 }
 

@@ -43,12 +43,14 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
 
 /**
  * @brief Opens the archive `fileName` of `folder`: checks it against the archive format as the
- * upgrade would leave it, upgrades it silently (every field or none), finds or makes its terrace
- * archive, remembers the folder and makes it the open project. Refused, with the reason said in
- * Italian, and nothing opened: a file that is not a project archive, a folder or an archive that
- * cannot be written, an archive that departs from the format (the message names what is missing;
- * the archive is left byte for byte), a terrace archive that cannot be made. Returns whether the
- * project was opened.
+ * upgrade would leave it and the terrace archive beside it as this project's (see checkTerraces),
+ * then makes a missing terrace archive, upgrades the archive silently (every field or none),
+ * remembers the folder and makes it the open project. Refused, with the reason said in Italian,
+ * and nothing opened or written: a file that is not a project archive, a folder or an archive
+ * that cannot be written, an archive that departs from the format (the message names what is
+ * missing), what stands at the terrace archive's name and is not this project's terrace archive,
+ * a terrace archive that cannot be made. A project refused is left byte for byte. Returns whether
+ * the project was opened.
  */
 bool openProject(const QString &folder, const QString &fileName);
 

@@ -83,43 +83,36 @@ bool terracesRecordingProject(QString &terraces, const QString &archive, const Q
     return true;
 }
 
-std::optional<QString> terracesForOpening(
+std::optional<TerracesFound> checkTerraces(
     const QString &folder, const QString &fileName, const QString &archive, const QString &notOpened)
 {
-    const QString terraces
-        = projectfiles::companionPath(folder, fileName, projectfiles::ProjectFile::Terraces);
+    TerracesFound result;
+    result.path = projectfiles::companionPath(folder, fileName, projectfiles::ProjectFile::Terraces);
+    const QString &terraces = result.path;
     using platform::ArchiveFile;
-    ArchiveFile found = ArchiveFile::inspect(terraces);
-    if (found.kind() == ArchiveFile::Kind::Missing) {
-        QString failed;
-        const projectfiles::FileOutcome outcome = projectfiles::copyAll(
-            { { platform::ProgramFolder::file(projectfiles::TerraceTemplate), terraces } }, {}, &failed);
-        if (outcome != projectfiles::FileOutcome::Done) {
-            reportFileFailure(outcome, failed);
-            dialogs().msgBox(
-                QStringLiteral("Manca l'archivio delle terrazze del progetto e non è stato possibile "
-                               "crearlo. %1")
-                    .arg(notOpened),
-                MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-            return std::nullopt;
-        }
-        found = ArchiveFile::inspect(terraces);
-    }
-    if (found.kind() == ArchiveFile::Kind::InUse) {
+    const ArchiveFile found = ArchiveFile::inspect(terraces);
+    switch (found.kind()) {
+    case ArchiveFile::Kind::Missing:
+        result.is = TerracesFound::Is::Missing;
+        return result;
+    case ArchiveFile::Kind::InUse:
         dialogs().msgBox(QStringLiteral("L'archivio delle terrazze \"%1\" %2. %3 Riprovare fra poco.")
                              .arg(QDir::toNativeSeparators(terraces), found.problem(), notOpened),
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return std::nullopt;
-    }
-    if (found.kind() == ArchiveFile::Kind::Other) {
+    case ArchiveFile::Kind::Other:
         reportNotTerraces(terraces, found.problem(), notOpened);
         return std::nullopt;
+    case ArchiveFile::Kind::Database:
+        break;
     }
 
     using platform::OwnedFiles;
     const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
-    if (claim == OwnedFiles::Claim::Own)
-        return terraces;
+    if (claim == OwnedFiles::Claim::Own) {
+        result.is = TerracesFound::Is::Own;
+        return result;
+    }
     if (claim == OwnedFiles::Claim::Free) {
         // Taken over only when it has the tables of a terrace archive: a user's database that
         // records no project is none of the program's.
@@ -127,28 +120,69 @@ std::optional<QString> terracesForOpening(
             reportNotTerraces(terraces, why, notOpened);
             return std::nullopt;
         }
-        // Taken over when it can be written; one that cannot (damaged, read-only) is told by the
-        // terrace window when used, and taken over at a later opening.
-        recordTerraceOwner(terraces, archive);
-        return terraces;
+        result.is = TerracesFound::Is::Free;
+        return result;
     }
-    const QString owner = platform::projectrecord::ownerOf(terraces);
-    const QString shownTerraces = QDir::toNativeSeparators(terraces);
-    if (QFileInfo(owner).fileName().compare(QFileInfo(archive).fileName(), Qt::CaseInsensitive) != 0) {
+    result.owner = platform::projectrecord::ownerOf(terraces);
+    if (QFileInfo(result.owner).fileName().compare(QFileInfo(archive).fileName(), Qt::CaseInsensitive) != 0) {
         dialogs().msgBox(
             QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per "
                            "questo progetto. %3\nSpostare o rinominare il file \"%1\": all'apertura il "
                            "progetto ne creerà uno nuovo.")
-                .arg(shownTerraces, QDir::toNativeSeparators(owner), notOpened),
+                .arg(QDir::toNativeSeparators(terraces), QDir::toNativeSeparators(result.owner), notOpened),
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return std::nullopt;
     }
+    result.is = TerracesFound::Is::Copy;
+    return result;
+}
+
+bool makeMissingTerraces(TerracesFound &found, const QString &notOpened)
+{
+    if (found.is != TerracesFound::Is::Missing)
+        return true;
+    QString failed;
+    const projectfiles::FileOutcome outcome = projectfiles::copyAll(
+        { { platform::ProgramFolder::file(projectfiles::TerraceTemplate), found.path } }, {}, &failed);
+    if (outcome != projectfiles::FileOutcome::Done) {
+        reportFileFailure(outcome, failed);
+        dialogs().msgBox(
+            QStringLiteral("Manca l'archivio delle terrazze del progetto e non è stato possibile "
+                           "crearlo. %1")
+                .arg(notOpened),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    found.made = platform::OwnedFiles::plainFile(found.path);
+    return true;
+}
+
+void withdrawMadeTerraces(const TerracesFound &found)
+{
+    if (found.made && platform::OwnedFiles::plainFile(found.path) == found.made)
+        projectfiles::removeFile(found.path);
+}
+
+QString takeTerraces(const TerracesFound &found, const QString &archive)
+{
+    const QString &terraces = found.path;
+    switch (found.is) {
+    case TerracesFound::Is::Own:
+        return terraces;
+    case TerracesFound::Is::Missing:
+    case TerracesFound::Is::Free:
+        recordTerraceOwner(terraces, archive);
+        return terraces;
+    case TerracesFound::Is::Copy:
+        break;
+    }
+    const QString shownTerraces = QDir::toNativeSeparators(terraces);
     const QString question = QStringLiteral(
         "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
         "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
         "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
         "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
-                                 .arg(shownTerraces, QDir::toNativeSeparators(owner));
+                                 .arg(shownTerraces, QDir::toNativeSeparators(found.owner));
     QString failure;
     if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
         == MsgResult::Yes) {

@@ -1,0 +1,204 @@
+// What "Apri" and "Nuovo" do with the companion files beside a project: a terrace archive that
+// Apri refuses leaves the project as it was, older format and all, and neither command writes
+// through a link or a second name of another file.
+
+#include "engine/var_gbl.h"
+#include "platform/db.h"
+#include "platform/projectrecord.h"
+#include "platform/vb.h"
+#include "shell/project/archiveoperations.h"
+#include "shell/project/projectlock.h"
+#include "support/fixtures.h"
+#include "support/scripteddialogs.h"
+#include "support/userfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using zav::engine::VAR_GBL;
+using zav::platform::Database;
+using zav::platform::MsgResult;
+using zav::platform::ScriptedDialogs;
+namespace operations = zav::shell::archiveoperations;
+
+namespace {
+
+class ApriCompanions : public ::testing::Test
+{
+protected:
+    void SetUp() override { VAR_GBL.reset(); }
+
+    void TearDown() override
+    {
+        zav::shell::projectlock::release();
+        VAR_GBL.reset();
+    }
+
+    QString archivi() const { return program.file(QStringLiteral("ARCHIVI")); }
+    QString templateFile(const char *name) const { return program.file(QLatin1String(name)); }
+
+    /** A project archive from the template. */
+    QString projectAt(const QString &path) const
+    {
+        EXPECT_TRUE(QFile::copy(templateFile("ARCH_MIL.CLO"), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    /** A project archive of the earlier format, which an opening brings up to date: ANA_CONDO
+     * without its last field. */
+    QString olderProjectAt(const QString &path) const
+    {
+        Database::open(projectAt(path)).exec(QStringLiteral("ALTER TABLE ANA_CONDO DROP COLUMN RISC_50"));
+        return path;
+    }
+
+    /** A terrace archive from the template, recording `project`. */
+    QString terracesAt(const QString &path, const QString &project) const
+    {
+        EXPECT_TRUE(QFile::copy(templateFile("TERRAZZE.CLO"), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        Database db = Database::open(path);
+        zav::platform::projectrecord::write(db, project);
+        return path;
+    }
+
+    /** The templates' own separator. */
+    zav::platform::vb::DecimalSeparatorScope comma { u',' };
+    zav::test::TempProgramFolder program;
+    ScriptedDialogs dialogs;
+};
+
+QString refusedAsNoTerraces(const QString &terraces, const QString &why)
+{
+    return QStringLiteral(
+        "Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è stato cambiato. Il "
+        "progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": all'apertura il progetto ne "
+        "creerà uno nuovo.")
+        .arg(terraces, why);
+}
+
+} // namespace
+
+// A project of the earlier format beside a terrace archive that Apri refuses is not upgraded: every
+// companion is checked before the project archive is written, so the refusal leaves the project,
+// what stands at the terrace archive's name and whatever that leads to as they were. A file that
+// is also another project's terrace archive under a second name is refused as a link is, never
+// offered as a copy of that project.
+TEST_F(ApriCompanions, ARefusedTerraceArchiveLeavesAnOlderProjectAsItWas)
+{
+    const QString project = olderProjectAt(archivi() + QStringLiteral("/AURORA.CDB"));
+    const QString terraces = archivi() + QStringLiteral("/AURORA.TER");
+    QTemporaryDir outside;
+    // A project still in its own folder, of another name and of the same name.
+    const QString viale = projectAt(outside.filePath(QStringLiteral("VIALE.CDB")));
+    const QString vialeTerraces = terracesAt(outside.filePath(QStringLiteral("VIALE.TER")), viale);
+    const QString namesake = projectAt(outside.filePath(QStringLiteral("AURORA.CDB")));
+    const QString namesakeTerraces = terracesAt(outside.filePath(QStringLiteral("AURORA.TER")), namesake);
+    // This project's own terrace archive, kept outside.
+    const QString ownOutside = terracesAt(outside.filePath(QStringLiteral("MIE.TER")), project);
+
+    QList<zav::test::InTheWay> cases = zav::test::notArchivesAt(terraces, outside.path(),
+        terracesAt(outside.filePath(QStringLiteral("ALTRO.TER")), QString()),
+        QStringLiteral("mancano le tabelle CODICE, ELENCO, SUP_COEFF_VOL, MILLESIMI"));
+    for (auto &c : cases)
+        c.why = refusedAsNoTerraces(terraces, c.why);
+    const QString hardLink
+        = QStringLiteral("è un collegamento fisso (lo stesso file ha anche un altro nome) e non viene usato");
+    cases += QList<zav::test::InTheWay> {
+        { "a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(terraces).constData(), 0600), 0); },
+            refusedAsNoTerraces(terraces, QStringLiteral("non è un file")) },
+        { "a link to this project's own terrace archive",
+            [&] { ASSERT_TRUE(QFile::link(ownOutside, terraces)); },
+            refusedAsNoTerraces(terraces,
+                QStringLiteral("è un collegamento a \"%1\", che non viene seguito").arg(ownOutside)) },
+        { "a copy of another project's terrace archive",
+            [&] { ASSERT_TRUE(QFile::copy(vialeTerraces, terraces)); },
+            QStringLiteral(
+                "L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per questo "
+                "progetto. "
+                "Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": all'apertura il "
+                "progetto ne creerà uno nuovo.")
+                .arg(terraces, viale) },
+        { "a second name of another project's terrace archive",
+            [&] {
+                ASSERT_EQ(::link(QFile::encodeName(vialeTerraces).constData(),
+                              QFile::encodeName(terraces).constData()),
+                    0);
+            },
+            refusedAsNoTerraces(terraces, hardLink) },
+        { "a second name of the terrace archive of a project of this name elsewhere",
+            [&] {
+                ASSERT_EQ(::link(QFile::encodeName(namesakeTerraces).constData(),
+                              QFile::encodeName(terraces).constData()),
+                    0);
+            },
+            refusedAsNoTerraces(terraces, hardLink) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(terraces);
+        QDir().rmdir(terraces);
+        c.make();
+        const QMap<QString, QByteArray> inside = zav::test::folderContents(archivi());
+        const QMap<QString, QByteArray> beyond = zav::test::folderContents(outside.path());
+        VAR_GBL.reset();
+        dialogs.clear();
+
+        EXPECT_FALSE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+        // Refused with no question asked.
+        EXPECT_EQ(dialogs.messages(), QStringList { c.why });
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
+        EXPECT_EQ(zav::test::folderContents(archivi()), inside);
+        EXPECT_EQ(zav::test::folderContents(outside.path()), beyond);
+        EXPECT_FALSE(
+            Database::open(project).fields(QStringLiteral("ANA_CONDO")).contains(QStringLiteral("RISC_50")));
+    }
+
+    // Moved away, the project opens: upgraded, with a terrace archive of its own.
+    QFile::remove(terraces);
+    dialogs.clear();
+    VAR_GBL.reset();
+    ASSERT_TRUE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(Database::open(project).fields(QStringLiteral("ANA_CONDO")).last(), QStringLiteral("RISC_50"));
+    EXPECT_EQ(VAR_GBL.archivio_terrazze, terraces);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(terraces), project);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(vialeTerraces), viale);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(namesakeTerraces), namesake);
+}
+
+// "Nuovo" over a project replaces the files of the new project's names, in whatever case: one of
+// them that is a link to nothing goes as a link, and nothing is made where it pointed.
+TEST_F(ApriCompanions, NuovoRemovesADanglingLinkOfTheProjectsNameItDoesNotRewrite)
+{
+    projectAt(archivi() + QStringLiteral("/AURORA.CDB"));
+    QTemporaryDir outside;
+    const QString stale = archivi() + QStringLiteral("/aurora.ter");
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("nulla")), stale));
+    dialogs.answer(MsgResult::Yes); // the default folder
+    dialogs.answer(MsgResult::Yes); // replace the files there
+
+    const auto made = operations::createProject(outside.path(), QStringLiteral("Aurora"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList(
+            { "Vuoi utilizzare la cartella di default?", "Il file è già esistente. Si vuole eliminarlo ?" }));
+    EXPECT_FALSE(QFileInfo(stale).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+    EXPECT_EQ(QDir(archivi()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ "AURORA.CDB", "AURORA.RTF", "AURORA.TER" }));
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(made->terraces), made->archive);
+}
