@@ -117,6 +117,10 @@ BulkPanel::BulkPanel(frm_cod_piani *form)
     for (QPushButton *button : { Command7, Command9, Command6, Command8 })
         buttons->addWidget(button);
     layout->addLayout(buttons, 7, 0, 1, 4);
+    // Tab goes as the panel reads, each value box right after its check box: the letter that ticks a
+    // box, then Tab, reaches its value.
+    platform::setTabChain({ Check1, Text1, Check2, Combo6, Check3, Text4, Check4, Text5, Text9, Check5, Text6,
+        Check6, Text7, Text10, Check7, Text11, Text8, Command7, Command9, Command6, Command8 });
 
     connect(Command6, &QPushButton::clicked, this, &BulkPanel::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &BulkPanel::Command7_Click);

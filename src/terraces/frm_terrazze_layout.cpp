@@ -96,15 +96,18 @@ DataGrid *boundGrid(
     return grid;
 }
 
-// The project's and the listed units' columns: owner, building, stair, floor code, unit number.
+// The project's and the listed units' columns: owner, building, stair, floor code, unit number. The
+// project's units are picked beside the list they go to: their columns are as wide as their captions
+// and values need, the owner taking the rest (setFillColumn()).
 QList<DataGridColumn> unitColumns(bool listed)
 {
+    const auto width = [listed](int pixels) { return listed ? pixels : 0; };
     QList<DataGridColumn> columns {
-        { QStringLiteral("PROPRIETARIO"), QStringLiteral("Comdomino"), 170 },
-        { QStringLiteral("NUM_PAL"), QStringLiteral("Pal."), 40 },
-        { QStringLiteral("SCALA"), QStringLiteral("Scala"), 60 },
-        { QStringLiteral("SIGLA"), QStringLiteral("Piano"), 45 },
-        { QStringLiteral("INTERNO"), QStringLiteral("Int."), 40 },
+        { QStringLiteral("PROPRIETARIO"), QStringLiteral("Comdomino"), width(170) },
+        { QStringLiteral("NUM_PAL"), QStringLiteral("Pal."), width(40) },
+        { QStringLiteral("SCALA"), QStringLiteral("Scala"), width(60) },
+        { QStringLiteral("SIGLA"), QStringLiteral("Piano"), width(45) },
+        { QStringLiteral("INTERNO"), QStringLiteral("Int."), width(40) },
     };
     if (listed) {
         columns.append({ QStringLiteral("COD_TERRAZZE"), QStringLiteral(" "), 60 });
@@ -186,6 +189,9 @@ void layListBuilding(frm_terrazze &f)
     auto *grid = new QGridLayout(f.Frame2);
     QHBoxLayout *left = pickerRow(f.Label23, f.Combo1);
     QHBoxLayout *right = pickerRow(f.Label26, f.Combo2);
+    // A title longer than its list is wide goes on two lines rather than widen the panel.
+    for (QLabel *title : { f.Label24, f.Label25 })
+        title->setWordWrap(true);
     grid->addWidget(f.Label24, 0, 0);
     grid->addWidget(f.Label25, 0, 2);
     grid->addLayout(left, 1, 0);
@@ -304,6 +310,7 @@ void frm_terrazze::buildControls()
     TDBGrid3 = boundGrid("TDBGrid3", Frame2, Data3, unitColumns(false));
     TDBGrid3->setSelectionMode(QAbstractItemView::MultiSelection);
     TDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid3->setFillColumn(0);
     addLabels(
         Frame2, { { Label25, "Label25", "ELENCO CONDOMINI TERRAZZE" }, { Label26, "Label26", "Pal. n°:" } });
     Combo2 = formControl<QComboBox>("Combo2", Frame2);

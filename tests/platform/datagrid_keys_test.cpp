@@ -570,3 +570,46 @@ TEST_F(DataGridKeysTest, AfterAModalFormTheKeysComeBackToTheCurrentCell)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("y")));
 }
+
+// The same in a window of several controls, when nothing at all has the focus as the form goes (the
+// cell's editor gone and the window's focus on nothing): the keys come back to the grid, on its
+// current cell, not to the window's first control.
+TEST_F(DataGridKeysTest, AfterAModalFormThatLeftNoFocusTheKeysComeBackToTheCurrentCell)
+{
+    QWidget window;
+    auto *first = new QLineEdit(&window);
+    first->setObjectName(QStringLiteral("first"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(&grid);
+    // The fixture's grid goes back to it however the test ends: the window must not delete it.
+    const auto giveBack = qScopeGuard([&] {
+        layout->removeWidget(&grid);
+        grid.setParent(nullptr);
+    });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(&grid, 'x');
+    ASSERT_NE(editor(), nullptr);
+
+    FormRegistry::setFactory(QStringLiteral("modale"), [] { return new QWidget(nullptr, Qt::Window); });
+    QWidget *form = FormRegistry::form(QStringLiteral("modale"));
+    QTimer::singleShot(50, form, [this, &window, form] {
+        grid.commitPendingEdit();
+        if (QWidget *focus = window.focusWidget())
+            focus->clearFocus();
+        form->close();
+    });
+    FormRegistry::showModal(form);
+    EXPECT_EQ(window.focusWidget(), &grid);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000));
+    ASSERT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(1, 1));
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stored(1, QStringLiteral("SCALA")), QVariant(QStringLiteral("y")));
+    EXPECT_TRUE(first->text().isEmpty());
+}

@@ -2,8 +2,10 @@
 // values written later.
 #include "platform/datagrid_fixture.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 
 using namespace zav::platform;
 using zav::test::DataGridTest;
@@ -135,4 +137,57 @@ TEST_F(DataGridTest, ARefreshMeasuresTheNumbersItChangedAgain)
         source.refresh();
         EXPECT_EQ(grid.columnWidth(3) > wide, step.wide) << step.change;
     }
+}
+
+// A fill column takes what the other columns leave in view: at any width the grid can be given, every
+// column shown lies whole in view, with no scroll bar; the grid grows no narrower than that as the
+// rows read again widen a column, or as the columns are set again.
+TEST_F(DataGridTest, AFillColumnTakesTheRoomTheOthersLeaveAndKeepsThemAllInView)
+{
+    const auto inView = [this] {
+        int right = 0;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            if (grid.isColumnHidden(c))
+                continue;
+            if (grid.columnViewportPosition(c) != right)
+                return false;
+            right += grid.columnWidth(c);
+        }
+        return right == grid.viewport()->width() && grid.horizontalScrollBar()->maximum() == 0;
+    };
+    constexpr int Owner = 2;
+    DataGridColumn stair = grid.column(1);
+    stair.width = 10; // as wide as its caption and values need
+    grid.setColumn(1, stair);
+    grid.setFillColumn(Owner);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const int owner = grid.horizontalHeader()->sectionSizeHint(Owner);
+    for (const int width : { 40, 800 }) {
+        SCOPED_TRACE(width);
+        grid.resize(width, 200);
+        QApplication::processEvents();
+        EXPECT_TRUE(inView());
+        EXPECT_GE(grid.columnWidth(Owner), owner);
+    }
+    EXPECT_GT(grid.columnWidth(Owner), 400);
+
+    // A stair longer than its caption, read with the rows; then the columns set again.
+    {
+        Database db = Database::open(m_path);
+        db.exec(QStringLiteral("UPDATE CODIF_PIANI SET SCALA = 'Scala di accesso principale, lato cortile'"));
+    }
+    source.refresh();
+    grid.resize(40, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(inView());
+    EXPECT_GT(grid.columnWidth(1),
+        QFontMetrics(grid.font())
+            .horizontalAdvance(QStringLiteral("Scala di accesso principale, lato cortile")));
+    EXPECT_GE(grid.columnWidth(Owner), owner);
+    grid.setColumns(grid.columns());
+    grid.resize(40, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(Owner), QHeaderView::Stretch);
 }

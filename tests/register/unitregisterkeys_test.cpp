@@ -1,4 +1,5 @@
 #include "register/unitregisterfixture.h"
+#include "support/keyboard.h"
 #include "support/userinput.h"
 
 #include "platform/ui/datagrid.h"
@@ -412,6 +413,78 @@ TEST_F(UnitRegisterKeysTest, APanelOpenedOverTheGridTakesTheKeys)
     for (qsizetype i = 1; i < buttons.size(); ++i) {
         press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), buttons.at(i)) << "button " << i;
+    }
+}
+
+// The bulk change panel from the keyboard: Tab goes in reading order, each value box right after its
+// tick box and the buttons last, then round again; a tick box's letter ticks it, and Tab from there
+// goes into its box; a caption's letter goes straight into its box.
+TEST_F(UnitRegisterKeysTest, TheBulkPanelIsWalkedInReadingOrderAndATicksLetterLeadsToItsBox)
+{
+    project.unit(QStringLiteral("Rossi"), 1, QStringLiteral("A"), QStringLiteral("1"), 1, 3.0);
+    frm_cod_piani *form = shown(QStringLiteral("1"), QStringLiteral("A"));
+    register_::BulkPanel *panel = form->Frame2;
+    click(form->TDBGrid1, 0, 1);
+    boxes.answer(platform::MsgResult::Yes);
+    press(Qt::Key_F, Qt::AltModifier); // "Modif./Duplica"
+    QTest::qWait(300);
+    ASSERT_TRUE(panel->isVisible());
+
+    // As laid out: "Nome:" over "Piano:" and "Step Interno:", the ground height's step and start,
+    // "H_piano:", the lift height's step and start, "Descr.:", the count, then the buttons ("Duplica"
+    // waits for a count).
+    const QList<QWidget *> reading { panel->Check1, panel->Text1, panel->Check2, panel->Combo6, panel->Check3,
+        panel->Text4, panel->Check4, panel->Text5, panel->Text9, panel->Check5, panel->Text6, panel->Check6,
+        panel->Text7, panel->Text10, panel->Check7, panel->Text11, panel->Text8, panel->Command7,
+        panel->Command6, panel->Command8 };
+    const auto focused = [panel, &reading]() -> QWidget * {
+        for (QWidget *w = QApplication::focusWidget(); w && w != panel; w = w->parentWidget()) {
+            if (reading.contains(w))
+                return w;
+        }
+        return QApplication::focusWidget();
+    };
+    ASSERT_EQ(zav::test::controlName(focused()), panel->Check1->objectName()) << "opens on its first control";
+    QStringList walked;
+    for (qsizetype i = 0; i <= reading.size(); ++i) {
+        walked << zav::test::controlName(focused());
+        press(Qt::Key_Tab);
+    }
+    QStringList expected;
+    for (QWidget *w : reading)
+        expected << w->objectName();
+    expected << panel->Check1->objectName();
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(zav::test::controlName(focused()), panel->Text1->objectName());
+
+    const struct
+    {
+        QCheckBox *tick;
+        QWidget *box;
+    } ticks[] = { { panel->Check1, panel->Text1 }, { panel->Check2, panel->Combo6 },
+        { panel->Check3, panel->Text4 }, { panel->Check4, panel->Text5 }, { panel->Check5, panel->Text6 },
+        { panel->Check6, panel->Text7 }, { panel->Check7, panel->Text11 } };
+    for (const auto &t : ticks) {
+        SCOPED_TRACE(t.tick->text().toStdString());
+        const QChar letter = platform::mnemonicOf(t.tick->text());
+        ASSERT_FALSE(letter.isNull());
+        const bool wasTicked = t.tick->isChecked();
+        press(Qt::Key(letter.unicode()), Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(t.tick->isChecked(), !wasTicked);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(zav::test::controlName(focused()), t.box->objectName());
+    }
+    // The start boxes and the count are reached by their captions' letters.
+    for (QLabel *caption : panel->findChildren<QLabel *>()) {
+        if (!caption->buddy())
+            continue;
+        SCOPED_TRACE(caption->text().toStdString());
+        const QChar letter = platform::mnemonicOf(caption->text());
+        ASSERT_FALSE(letter.isNull());
+        panel->Check1->setFocus();
+        press(Qt::Key(letter.unicode()), Qt::AltModifier);
+        EXPECT_EQ(zav::test::controlName(focused()), caption->buddy()->objectName());
     }
 }
 

@@ -1,6 +1,6 @@
 // The workspace among the program's other windows: a cell being typed when the user goes to
-// another window is stored as Enter stores it, and what the workspace shows after a global
-// recalculation is what the archive holds.
+// another window is stored as Enter stores it, what the workspace shows after a global
+// recalculation is what the archive holds, and the keys come back from the unit list to its grid.
 
 #include "engine/var_gbl.h"
 #include "platform/ui/commandbar.h"
@@ -10,10 +10,13 @@
 #include "workspacefixture.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -155,6 +158,43 @@ TEST_F(WorkspaceWindowsTest, TheTotalsShownAfterTheGlobalRecalculationAreThoseSt
         EXPECT_EQ(form->Label16->text(), QStringLiteral("20"));
         EXPECT_EQ(form->Label18->text(), QStringLiteral("60"));
     }
+}
+
+// F3 from a control of the workspace other than its grid (the tab bar), then Ctrl+F6 (or F3) in the
+// unit list: the keys come back to the workspace on its grid's current cell, not to the control F3
+// was pressed on, and what is typed goes into that room.
+TEST_F(WorkspaceWindowsTest, BackFromTheUnitListTheKeysAreOnTheCurrentCellWhereverF3WasPressed)
+{
+    for (const char *room : { "Cucina", "Terrazzo" })
+        project.room(kOwner, 1, QStringLiteral("A"), 5,
+            { { QStringLiteral("DESCRIZIONE"), QString::fromLatin1(room) } });
+    form = frm_ins_coeff::open(
+        { { kOwner, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("5") },
+            3.0 });
+    ASSERT_NE(form, nullptr);
+    settle();
+    platform::DataGrid *grid = form->TDBGrid1;
+    ASSERT_EQ(form->Data1->recordCount(), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // "Terrazzo"
+    QTabBar *tabs = form->TabStrip1->tabBar();
+
+    for (const QKeyCombination back : { Qt::CTRL | Qt::Key_F6, QKeyCombination(Qt::Key_F3) }) {
+        SCOPED_TRACE(QKeySequence(back).toString().toStdString());
+        tabs->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), tabs);
+        press(Qt::Key_F3);
+        QWidget *list = platform::FormRegistry::loaded(QStringLiteral("frm_elenco"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return QApplication::activeWindow() == list; }, 2000));
+        press(back.key(), back.keyboardModifiers());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main; }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+    }
+    type(QStringLiteral("Balcone"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(rooms().value(1).section(u'|', 0, 0), QStringLiteral("Balcone"));
+    platform::FormRegistry::unload(QStringLiteral("frm_elenco"));
 }
 
 } // namespace

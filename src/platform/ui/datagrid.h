@@ -248,6 +248,13 @@ public:
      * values were just written.
      */
     void fitColumns(const QList<int> &columns);
+    /**
+     * @brief A column that takes the width the other columns leave in view, never less than its
+     * caption needs; the grid is then never made narrower than what shows every column whole beside
+     * the row selectors and the vertical scroll bar (its minimum width follows the columns' widths each
+     * time the columns are set or the rows read). -1, the default: each column keeps its own width.
+     */
+    void setFillColumn(int column);
 
 signals:
     /** @brief The button of a cell of this column was clicked. */
@@ -297,6 +304,9 @@ private:
     /** The width the widest number of a column needs over every row, sign and cell button
      * included; 0 for a column that shows no number. */
     int numberWidth(int column) const;
+    /** The fill column (setFillColumn()) takes what the others leave; the grid's least width holds
+     * them all. */
+    void holdColumnsInView();
     /** A number column narrower than its widest number is widened again: a sign is never cut. */
     void keepNumbersWhole(int column, int width);
     /** The shown columns of a few cells just written widened to what their values need. */
@@ -346,6 +356,8 @@ private:
     QPointer<QWidget> m_editor;
     /** The current cell's column before the latest reset of the rows or columns, -1 when none. */
     int m_columnBeforeReset = -1;
+    /** The column that takes the width the others leave in view, -1 when none. */
+    int m_fillColumn = -1;
 };
 
 } // namespace zav::platform

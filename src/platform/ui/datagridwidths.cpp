@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QSet>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -38,6 +39,31 @@ void DataGrid::applyColumnSettings()
             setColumnWidth(i, std::max(c.width, needed));
         }
     }
+    holdColumnsInView();
+}
+
+void DataGrid::setFillColumn(int column)
+{
+    if (m_fillColumn >= 0 && m_fillColumn < horizontalHeader()->count())
+        horizontalHeader()->setSectionResizeMode(m_fillColumn, QHeaderView::Interactive);
+    m_fillColumn = column;
+    holdColumnsInView();
+}
+
+void DataGrid::holdColumnsInView()
+{
+    QHeaderView *headings = horizontalHeader();
+    // A reset of the columns takes every section's mode back: the fill column's is set again.
+    if (m_fillColumn < 0 || m_fillColumn >= headings->count())
+        return;
+    headings->setSectionResizeMode(m_fillColumn, QHeaderView::Stretch);
+    int width = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width())
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            width += c == m_fillColumn ? headings->sectionSizeHint(c) : columnWidth(c);
+    }
+    setMinimumWidth(width);
 }
 
 int DataGrid::contentWidth(int column, TextWidths &widths) const
