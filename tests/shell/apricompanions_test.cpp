@@ -4,6 +4,7 @@
 
 #include "engine/var_gbl.h"
 #include "platform/db.h"
+#include "platform/ownedfiles.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
 #include "shell/project/archiveoperations.h"
@@ -201,4 +202,57 @@ TEST_F(ApriCompanions, NuovoRemovesADanglingLinkOfTheProjectsNameItDoesNotRewrit
     EXPECT_EQ(QDir(archivi()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
         QStringList({ "AURORA.CDB", "AURORA.RTF", "AURORA.TER" }));
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(made->terraces), made->archive);
+}
+
+// A terrace archive that Apri finds missing takes its name only while the name is still free: a
+// file another program puts there meanwhile stays as it is, and the project, still of the earlier
+// format, is not opened. "Nuovo" takes a name nobody had in the same way.
+TEST_F(ApriCompanions, ANameTakenMeanwhileIsNeverReplacedByTheFilesMadeForTheProject)
+{
+    const QString project = olderProjectAt(archivi() + QStringLiteral("/AURORA.CDB"));
+    const QString terraces = archivi() + QStringLiteral("/AURORA.TER");
+    const QByteArray theirs("il file di un altro programma\n");
+    auto putTheirs = [&](const QString &at) {
+        QFile file(at);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.write(theirs);
+    };
+    const QByteArray projectBytes = zav::test::folderContents(archivi()).value(QStringLiteral("AURORA.CDB"));
+    zav::platform::OwnedFiles::setBeforeRename([&](const QString &path) {
+        if (QFileInfo(path).fileName() == QLatin1String("AURORA.TER"))
+            putTheirs(path);
+    });
+
+    EXPECT_FALSE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+    zav::platform::OwnedFiles::setBeforeRename({});
+    const QString takenText
+        = QStringLiteral("Impossibile scrivere il file \"%1\": un altro programma ha creato "
+                         "un file con questo nome mentre veniva scritto; quel file non è "
+                         "stato cambiato. Riprovare, o spostare quel file.")
+              .arg(terraces);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().first(), takenText);
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    QMap<QString, QByteArray> left = zav::test::folderContents(archivi());
+    EXPECT_EQ(left.value(QStringLiteral("AURORA.TER")), theirs);
+    EXPECT_EQ(left.value(QStringLiteral("AURORA.CDB")), projectBytes);
+    EXPECT_EQ(QStringList(left.keys()), QStringList({ "AURORA.CDB", "AURORA.TER" }));
+
+    // Nuovo of a project nobody has: each of its names is taken only while free.
+    QTemporaryDir outside;
+    const QString viale = outside.filePath(QStringLiteral("VIALE.RTF"));
+    zav::platform::OwnedFiles::setBeforeRename([&](const QString &path) {
+        if (path == viale)
+            putTheirs(path);
+    });
+    dialogs.clear();
+    dialogs.answer(MsgResult::No); // not the default folder
+    EXPECT_FALSE(operations::createProject(outside.path(), QStringLiteral("VIALE")));
+    zav::platform::OwnedFiles::setBeforeRename({});
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(), QString(takenText).replace(terraces, viale));
+    left = zav::test::folderContents(outside.path());
+    // What this run had already placed is withdrawn: the other program's file alone is left.
+    EXPECT_EQ(QStringList(left.keys()), QStringList({ "VIALE.RTF" }));
+    EXPECT_EQ(left.value(QStringLiteral("VIALE.RTF")), theirs);
 }

@@ -133,6 +133,14 @@ void reportFileFailure(FileOutcome outcome, const QString &path)
                                  platform::diskFullText(QStringLiteral("nessun file è stato cambiato"))),
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return;
+    case FileOutcome::Taken:
+        dialogs().msgBox(
+            QStringLiteral("Impossibile scrivere il file \"%1\": un altro programma ha creato un "
+                           "file con questo nome mentre veniva scritto; quel file non è stato "
+                           "cambiato. Riprovare, o spostare quel file.")
+                .arg(QDir::toNativeSeparators(path)),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return;
     case FileOutcome::Failed:
         dialogs().msgBox(QStringLiteral("Impossibile scrivere il file: %1").arg(path), MsgButtons::Ok,
             MsgIcon::Critical, engine::MessageTitle::ZavWarning);

@@ -3,6 +3,7 @@
 #include "engine/typednames.h"
 #include "platform/db.h"
 #include "platform/diskspace.h"
+#include "platform/ownedfiles.h"
 
 #include "platform/programfolder.h"
 #include "platform/workfolder.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -311,10 +313,33 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
         if (!isTarget && (there.exists() || there.isSymLink()) && !QFile::remove(path))
             return fail(writeFailure(path), path);
     }
+    // A name that was not asked to be replaced is taken only while it is still free: a file another
+    // program puts there meanwhile stays as it is, and the names this run took before it are
+    // given up again.
+    std::vector<std::pair<QString, platform::OwnedFiles::Identity>> taken;
+    auto failTaking = [&](FileOutcome outcome, const QString &target) {
+        for (const auto &[path, identity] : taken) {
+            if (platform::OwnedFiles::plainFile(path) == identity)
+                QFile::remove(path);
+        }
+        return fail(outcome, target);
+    };
     for (std::size_t i = 0; i < staged.size(); ++i) {
         const QString &target = copies.at(qsizetype(i)).target;
-        if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData()) != 0)
-            return fail(writeFailure(target), target);
+        if (replaced.contains(target)) {
+            if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData())
+                != 0)
+                return failTaking(writeFailure(target), target);
+            continue;
+        }
+        const int error = platform::OwnedFiles::takeFreeName(staged[i], target);
+        if (error == EEXIST)
+            return failTaking(FileOutcome::Taken, target);
+        if (error != 0)
+            return failTaking(writeFailure(target), target);
+        if (const std::optional<platform::OwnedFiles::Identity> identity
+            = platform::OwnedFiles::plainFile(target))
+            taken.emplace_back(target, *identity);
     }
     return FileOutcome::Done;
 }

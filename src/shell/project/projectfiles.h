@@ -149,6 +149,7 @@ enum class FileOutcome {
     PathNotFound, ///< the target folder is not there
     PermissionDenied, ///< the folder or the file cannot be written
     DiskFull, ///< no room left on the disk
+    Taken, ///< another program made a file of the name meanwhile, left as it is
     Failed, ///< any other failure
 };
 
@@ -162,9 +163,10 @@ struct Copy
 /**
  * @brief Makes every copy or none: each target is written whole in a work folder of the run's own
  * beside it first (".zav-modelli-…"), and only when all are written do they take their names,
- * replacing files of those names; a link of that name is replaced as a link, and what it points
- * to is never written. The files in `replaced` are deleted just before, once every copy is ready.
- * On failure nothing is changed and `failedPath` names the file that failed.
+ * replacing the files of `replaced` (a link there is replaced as a link, and what it points to is
+ * never written) and taking any other name only while it is still free. The files in `replaced`
+ * that are no target are deleted just before, once every copy is ready. On failure `failedPath`
+ * names the file that failed, and the names taken by this run are given up again.
  */
 FileOutcome copyAll(
     const QList<Copy> &copies, const QStringList &replaced = {}, QString *failedPath = nullptr);
