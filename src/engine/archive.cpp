@@ -31,17 +31,18 @@ std::optional<HeatingCriterion> heatingCriterion(const platform::Recordset &proj
         ticked(anaCondo::RISC_50) };
 }
 
+std::optional<int> stairCount(const QVariant &numScale)
+{
+    const Num count = ArchiveValues::number(numScale);
+    if (!count || !std::isfinite(*count) || *count < 0.0)
+        return std::nullopt;
+    return int(std::min(std::floor(*count), double(MaxStairs)));
+}
+
 QStringList stairsOfBuilding(const QVariant &numScale)
 {
-    if (numScale.isNull())
-        return {};
-    bool ok = false;
-    const double stairs = numScale.toString().trimmed().isEmpty() ? 0.0 : numScale.toDouble(&ok);
-    if (!ok || !std::isfinite(stairs) || stairs < 1.0)
-        return {};
-    const qsizetype count = std::min<qsizetype>(qsizetype(stairs), StairLetters.size());
     QStringList letters;
-    for (qsizetype k = 1; k <= count; ++k)
+    for (int k = 1; k <= stairCount(numScale).value_or(0); ++k)
         letters << stairLetter(k);
     return letters;
 }
@@ -51,12 +52,16 @@ QString stairLetter(qsizetype k)
     return k >= 1 && k <= StairLetters.size() ? QString(StairLetters.sliced(k - 1, 1)) : QString();
 }
 
-QStringList stairEntries(int stairs)
+QStringList stairEntries(const QVariant &numScale)
 {
-    QStringList entries { NoStair };
-    for (int k = 1; k <= stairs; ++k)
-        entries << stairLetter(k);
-    return entries;
+    if (!stairCount(numScale))
+        return {};
+    return QStringList { NoStair } + stairsOfBuilding(numScale);
+}
+
+bool sharesOnSurface(const QVariant &checkSup)
+{
+    return ArchiveValues::isTrue(checkSup);
 }
 
 std::optional<int> floorPosition(const QString &floorCode)

@@ -111,21 +111,43 @@ inline constexpr QLatin1String NoStair("Nessuna");
  */
 QString stairLetter(qsizetype k);
 
+/** @brief The most stairs a building has: one a letter of StairLetters. */
+inline constexpr int MaxStairs = int(StairLetters.size());
+
 /**
- * @brief The stair letters of a building from its number of stairs (`COMPOS_PAL.NUM_SCALE`).
+ * @brief The number of stairs of a building as its stored count (`COMPOS_PAL.NUM_SCALE`) gives it:
+ * the one reading of the count that the thousandths calculation and every window share.
  *
- * A building with n stairs has the first n letters. An empty value, one that is not a number, or a
- * number below 1 gives none; a fractional number counts its whole part; more stairs than letters
- * give every letter, never an empty stair.
+ * A count is a number (ArchiveValues::number: a number field, or a text read whole in the decimal
+ * separator in force) from 0 up: a fractional count counts its whole part (2.6 is 2, 0.6 is 0) and
+ * more stairs than letters count MaxStairs, never a stair without a letter. None when the value holds
+ * no count a building can have: empty, blanks, a text that is no number, a number below 0 or not
+ * finite; such a building has no stairs, not even "Nessuna".
+ */
+std::optional<int> stairCount(const QVariant &numScale);
+
+/**
+ * @brief The stair letters of a building from its stored count (`COMPOS_PAL.NUM_SCALE`): the first
+ * stairCount() letters; none without a count.
  */
 QStringList stairsOfBuilding(const QVariant &numScale);
 
 /**
- * @brief The entries of a stair selector for a building counted with this many stairs: NoStair,
- * then one entry for each stair, its letter (stairLetter(), so each stair past the last letter
- * has an empty entry). A count below 1 gives NoStair alone.
+ * @brief The entries of a stair selector for a building with this stored count
+ * (`COMPOS_PAL.NUM_SCALE`): NoStair, then its letters (stairsOfBuilding()). None at all, not even
+ * NoStair, when the value holds no count (stairCount()): the windows then say that the building
+ * has no stairs, and the unit register offers no place in it.
  */
-QStringList stairEntries(int stairs);
+QStringList stairEntries(const QVariant &numScale);
+
+/**
+ * @brief Whether the project's shares follow the weighted surface: its record's `CHECK_SUP` as a
+ * yes/no value (ArchiveValues::isTrue), the one reading that the thousandths calculation, the
+ * terrace thousandths and the options share. True, a number other than 0 and the text "true" in any
+ * case give the weighted surface; anything else (empty, 0, "false", a text such as "Vero") the
+ * volume.
+ */
+bool sharesOnSurface(const QVariant &checkSup);
 
 /**
  * @brief The floor position (`RIGA`) of a floor code: "10S" to "1S" give -11 to -2, "T" -1, "R" 0

@@ -198,7 +198,7 @@ bool Millesimi::generalTable()
         totalVolume += u.totVol.value_or(0.0);
         totalSurface += u.totSup.value_or(0.0);
     }
-    const bool bySurface = V::isTrue(m_checkSup);
+    const bool bySurface = archive::sharesOnSurface(m_checkSup);
 
     m_runningSum.clear();
     m_generale.reserve(qsizetype(m_units.size()));

@@ -484,8 +484,9 @@ std::optional<QString> ExpenseArchive::fillBuildingsAndStairs(Database &archive,
     const Recordset header = project.table(engine::archive::ANA_CONDO);
     if (header.isEmpty())
         return std::nullopt;
-    // The number of buildings is field 5 of the header; without it no row is made.
-    const std::optional<qint64> count = wholeNumber(header.value(0, 5));
+    // Without the number of buildings no row is made.
+    const std::optional<qint64> count
+        = wholeNumber(header.value(0, engine::archive::anaCondo::NUM_PAL.position));
     if (!count)
         return std::nullopt;
 
@@ -516,20 +517,13 @@ std::optional<QString> ExpenseArchive::fillBuildingsAndStairs(Database &archive,
         = archive.prepare(QStringLiteral("INSERT INTO TAB_SPESE2 (PALAZZINA, SCALA) VALUES (?, ?)"));
     platform::Statement stair4
         = archive.prepare(QStringLiteral("INSERT INTO TAB_SPESE4 (PALAZZINA, SCALA) VALUES (?, ?)"));
-    const QString letters = engine::archive::StairLetters;
     for (auto it = stairsOf.cbegin(); it != stairsOf.cend(); ++it) {
-        const std::optional<double> stairs = vb::CDbl(it.value());
-        if (!stairs)
+        const QStringList stairs = engine::archive::stairEntries(it.value());
+        if (stairs.isEmpty())
             return QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + QString::number(it.key());
-        const QString none = engine::archive::NoStair;
-        stair2.exec({ it.key(), none });
-        stair4.exec({ it.key(), none });
-        const qint64 stairCount
-            = *stairs < 1.0 ? 0 : std::min<qint64>(vb::CLng(std::min(*stairs, 1000.0)), letters.size());
-        for (qint64 k = 0; k < stairCount; ++k) {
-            const QString letter(letters.at(k));
-            stair2.exec({ it.key(), letter });
-            stair4.exec({ it.key(), letter });
+        for (const QString &stair : stairs) {
+            stair2.exec({ it.key(), stair });
+            stair4.exec({ it.key(), stair });
         }
     }
     return std::nullopt;

@@ -174,8 +174,9 @@ public:
      * @brief The building rows, then for each building its stair rows ("Nessuna" and one per stair)
      * in both stair tables. The buildings are those of the building composition in number order
      * (1 to the project's building count while none is composed yet); each building's stairs are
-     * looked up by its number. Ends with a notice when no building is composed yet, or at the
-     * first building whose number of stairs is empty (the buildings before it keep their rows).
+     * looked up by its number, as engine::archive::stairEntries reads them. Ends with a notice when
+     * no building is composed yet, or at the first building without a count of stairs (the
+     * buildings before it keep their rows).
      */
     static std::optional<QString> fillBuildingsAndStairs(
         platform::Database &archive, platform::Database &project);

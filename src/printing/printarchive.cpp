@@ -1,36 +1,15 @@
 #include "printing/printarchive.h"
 
 #include "engine/archive.h"
-#include "engine/archivevalues.h"
 #include "engine/databasefailure.h"
 #include "platform/db.h"
 #include "platform/vb.h"
-
-#include <stdexcept>
 
 namespace zav::printing {
 
 using platform::Database;
 using platform::DbError;
 using platform::Recordset;
-
-namespace {
-
-/** A value read as a whole number, the way a count is read: its leading number, halves to even. */
-int wholeNumber(const QVariant &value)
-{
-    if (engine::ArchiveValues::isBlank(value))
-        return 0;
-    try {
-        const double number
-            = platform::vb::isNumberValue(value) ? value.toDouble() : platform::vb::Val(value.toString());
-        return platform::vb::CInt(number);
-    } catch (const std::exception &) {
-        return 0;
-    }
-}
-
-} // namespace
 
 std::optional<QStringList> PrintArchive::buildings(const QString &archive)
 {
@@ -56,13 +35,8 @@ PrintArchive::Stairs PrintArchive::stairs(const QString &archive, const QString 
         const std::optional<double> number = platform::vb::CDbl(buildings.value(row, 2));
         if (!wanted || !number || *number != *wanted)
             continue;
-        const QVariant count = buildings.value(row, 3);
-        if (engine::ArchiveValues::isBlank(count)) {
-            result.found = Stairs::Found::NoStairs;
-            return result;
-        }
-        result.found = Stairs::Found::Stairs;
-        result.entries = engine::archive::stairEntries(wholeNumber(count));
+        result.entries = engine::archive::stairEntries(buildings.value(row, 3));
+        result.found = result.entries.isEmpty() ? Stairs::Found::NoStairs : Stairs::Found::Stairs;
         return result;
     }
     result.found = Stairs::Found::NoSuchBuilding;

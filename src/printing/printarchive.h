@@ -24,8 +24,8 @@ public:
     {
         enum class Found { NoBuildings, NoSuchBuilding, NoStairs, Stairs };
         Found found = Found::NoBuildings;
-        /** "Nessuna" then the letters of the building's stairs (an empty entry for each stair
-         * beyond the last letter). */
+        /** "Nessuna" then the letters of the building's stairs (engine::archive::stairEntries);
+         * none when its count of stairs is none (NoStairs). */
         QStringList entries;
     };
     /** @brief The stair box's entries for a building number given as the building box's text. */

@@ -300,7 +300,8 @@ void frm_cod_piani::buildingsChanged()
             const int numPal = rs.fieldIndex(QStringLiteral("NUM_PAL"));
             for (int i = 0; i < rs.recordCount(); ++i) {
                 if (engine::ArchiveValues::text(rs.value(i, numPal)) == building)
-                    stairs = registerStairs(rs.value(i, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
+                    stairs = engine::archive::stairEntries(
+                        rs.value(i, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
             }
         });
     }
@@ -349,9 +350,10 @@ void frm_cod_piani::chooseBuilding()
             Combo2->clear();
             return;
         }
-        // A building with no stair (none given, or 0) has none to list, "Nessuna" included.
+        // A building without a count of stairs (none given, or one no building can have) has none
+        // to list, "Nessuna" included.
         const QStringList stairs
-            = registerStairs(rs.value(found, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
+            = engine::archive::stairEntries(rs.value(found, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
         Combo2->clear();
         if (stairs.isEmpty()) {
             info(QStringLiteral("Nessuna scala inserita nella palazzina n°: %1").arg(building),

@@ -133,7 +133,8 @@ void IdentityPanel::fillStairs()
         const platform::Recordset rs = db.select(platform::TableQuery {
             engine::archive::COMPOS_PAL, { { QStringLiteral("NUM_PAL"), *building } }, {} });
         if (!rs.isEmpty())
-            Combo4->addItems(registerStairs(rs.value(0, rs.fieldIndex(QStringLiteral("NUM_SCALE")))));
+            Combo4->addItems(
+                engine::archive::stairEntries(rs.value(0, rs.fieldIndex(QStringLiteral("NUM_SCALE")))));
     });
     choose(Combo4, kept);
 }

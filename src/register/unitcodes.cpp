@@ -1,11 +1,5 @@
 #include "register/unitcodes.h"
 
-#include "engine/archive.h"
-#include "platform/vb.h"
-
-#include <cmath>
-#include <optional>
-
 namespace zav::register_ {
 
 QStringList unitKinds()
@@ -34,16 +28,6 @@ QStringList panelFloorCodes()
     QStringList codes = floorCodes();
     codes.removeAll(QStringLiteral("S1"));
     return codes;
-}
-
-QStringList registerStairs(const QVariant &numScale)
-{
-    // A count that is no number (or none at all) gives no stair; any number gives "Nessuna" at least.
-    const QString count = numScale.isNull() ? QString() : numScale.toString().trimmed();
-    const std::optional<double> number = count.isEmpty() ? std::nullopt : platform::vb::CDbl(count);
-    if (!number || !std::isfinite(*number))
-        return {};
-    return QStringList { engine::archive::NoStair } + engine::archive::stairsOfBuilding(numScale);
 }
 
 } // namespace zav::register_

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 namespace zav::register_ {
 
@@ -17,13 +16,5 @@ QStringList unitKinds();
 QStringList floorCodes();
 /** @brief The floor codes the register's panels offer: the register's codes without "S1" (52 codes). */
 QStringList panelFloorCodes();
-
-/**
- * @brief The stairs the register lists for a building with this number of stairs (`NUM_SCALE`):
- * "Nessuna", then the building's letters ("Nessuna" alone for 0 stairs). None when the number of
- * stairs is empty or not a number: the register then shows none of the building's units, so no
- * unit may be placed there.
- */
-QStringList registerStairs(const QVariant &numScale);
 
 } // namespace zav::register_

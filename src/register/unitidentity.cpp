@@ -63,8 +63,9 @@ QStringList stairsOf(Database &db, qint64 building)
 {
     const Recordset rs = db.select(TableQuery {
         engine::archive::COMPOS_PAL, { { QStringLiteral("NUM_PAL"), qlonglong(building) } }, {} });
-    return rs.isEmpty() ? QStringList()
-                        : registerStairs(rs.value(0, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
+    return rs.isEmpty()
+        ? QStringList()
+        : engine::archive::stairEntries(rs.value(0, rs.fieldIndex(QStringLiteral("NUM_SCALE"))));
 }
 
 // The fields a user thousandths table keys a unit by, and the floor code it copies.

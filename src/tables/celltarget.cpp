@@ -2,7 +2,6 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/formregistry.h"
 
 namespace zav::tables {
 
@@ -85,17 +84,6 @@ void GridCellTarget::fitWrittenColumns()
     if (m_grid)
         m_grid->fitColumns(m_changed);
     m_changed.clear();
-}
-
-std::unique_ptr<CellTarget> CoefficientTransfer::targetFor(const QString &transferCaption)
-{
-    const QString form = transferCaption == QLatin1String(WorkspaceCaption) ? QStringLiteral("frm_ins_coeff")
-                                                                            : QStringLiteral("frm_terrazze");
-    QWidget *caller = platform::FormRegistry::loaded(form);
-    auto *grid = caller ? caller->findChild<platform::DataGrid *>(QStringLiteral("TDBGrid1")) : nullptr;
-    if (!grid)
-        return nullptr;
-    return std::make_unique<GridCellTarget>(grid);
 }
 
 int CoefficientTransfer::transfer(CellTarget &target, const QString &value, bool everyRow)

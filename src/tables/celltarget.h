@@ -4,8 +4,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <memory>
-
 namespace zav::platform {
 class DataGrid;
 }
@@ -67,22 +65,14 @@ private:
 };
 
 /**
- * @brief The transfer of the coefficient picker and how it finds the grid it writes into.
+ * @brief The transfer of the coefficient picker into the grid that opened it.
  */
 namespace CoefficientTransfer {
 
-/** @brief The caption of the transfer button that names the unit workspace's room grid; any other
- * caption (the terrace form writes "Trasf.") names the terrace form's room grid. */
+/** @brief The caption that the unit workspace's room grid gives the transfer button: its columns name
+ * the coefficient tables by the workspace's numbering; any other caption (the terrace form gives
+ * "Trasf.") by the terrace grid's. */
 inline constexpr const char *WorkspaceCaption = "Trasferisci";
-/** @brief The caption the terrace form writes on the transfer button. */
-inline constexpr const char *TerraceCaption = "Trasf.";
-
-/**
- * @brief The grid a transfer writes into, chosen by the transfer button's caption: exactly
- * "Trasferisci" is the room grid `TDBGrid1` of the loaded form `frm_ins_coeff`, any other caption the
- * room grid `TDBGrid1` of the loaded form `frm_terrazze`. Null when that form is not loaded.
- */
-std::unique_ptr<CellTarget> targetFor(const QString &transferCaption);
 
 /**
  * @brief Writes a value into the target's current column: into the current row, or, with

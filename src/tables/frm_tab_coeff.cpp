@@ -131,6 +131,7 @@ bool frm_tab_coeff::prepareDefault(int number)
     Label1->setText(wanted->title);
     Label2->setText(project ? QStringLiteral("Progetto") : QStringLiteral("Default"));
     Command2->setVisible(false);
+    m_caller.clear();
     lockTexts(false);
     Form_Activate();
     return true;
@@ -163,7 +164,7 @@ void frm_tab_coeff::selectColumnInUse()
     TDBGrid1->setFocus();
 }
 
-bool frm_tab_coeff::preparePicker(int column, const QString &transferCaption)
+bool frm_tab_coeff::preparePicker(platform::DataGrid *caller, int column, const QString &transferCaption)
 {
     const std::optional<CoefficientTable> wanted
         = transferCaption == QLatin1String(CoefficientTransfer::WorkspaceCaption)
@@ -173,6 +174,7 @@ bool frm_tab_coeff::preparePicker(int column, const QString &transferCaption)
         return false;
     Label1->setText(wanted->title);
     Label2->setText(QStringLiteral("Progetto"));
+    m_caller = caller;
     // The caller's caption, with the letter the button has.
     Command2->setText(platform::markedCaption(transferCaption, platform::mnemonicOf(Command2->text())));
     Command2->setVisible(true);
@@ -209,9 +211,9 @@ void frm_tab_coeff::Command1_Click()
 
 void frm_tab_coeff::Command2_Click()
 {
-    const std::unique_ptr<CellTarget> target
-        = CoefficientTransfer::targetFor(platform::plainCaption(Command2->text()));
-    if (!target || target->currentColumn() < 0) {
+    // The grid that opened the picker; gone when its form has closed meanwhile.
+    GridCellTarget target(m_caller);
+    if (target.currentColumn() < 0) {
         tell(QStringLiteral("Nessuna griglia dei vani a cui trasferire il coefficiente."));
         return;
     }
@@ -231,7 +233,7 @@ void frm_tab_coeff::Command2_Click()
     const platform::MsgResult answer = platform::dialogs().msgBox(
         QStringLiteral("Vuoi trasferire il coefficente su tutti i vani ?"), platform::MsgButtons::YesNo,
         platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
-    CoefficientTransfer::transfer(*target, value, answer == platform::MsgResult::Yes);
+    CoefficientTransfer::transfer(target, value, answer == platform::MsgResult::Yes);
     close();
 }
 

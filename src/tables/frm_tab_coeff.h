@@ -4,6 +4,8 @@
 #include "tables/tableform.h"
 #include "workspace/coefficientpickerview.h"
 
+#include <QPointer>
+
 #include <optional>
 
 class QLabel;
@@ -44,15 +46,16 @@ public:
      */
     bool prepareDefault(int number);
     /**
-     * @brief Prepares the form as the picker of a room grid: the table of the grid's column (the unit
-     * workspace's columns 6 to 13 with the caption "Trasferisci", the terrace grid's 8 to 15 with any
-     * other caption) from the open project's archive, its title, "Progetto", and the transfer button
-     * shown with the caption. The texts are read-only and the cell of the column in use (the
-     * first coefficient column when none is) of the current row is selected. False (told, nothing
-     * changed) when the column opens no table or the archive cannot be used. A form shown modeless
-     * is hidden first, so that it can be shown modal.
+     * @brief Prepares the form as the picker of the room grid @p caller: the table of the grid's
+     * column (the unit workspace's columns 6 to 13 with the caption "Trasferisci", the terrace
+     * grid's 8 to 15 with any other caption) from the open project's archive, its title,
+     * "Progetto", and the transfer button shown with the caption, which writes into @p caller. The
+     * texts are read-only and the cell of the column in use (the first coefficient column when
+     * none is) of the current row is selected. False (told, nothing changed) when the column opens
+     * no table or the archive cannot be used. A form shown modeless is hidden first, so that it can
+     * be shown modal.
      */
-    bool preparePicker(int column, const QString &transferCaption) override;
+    bool preparePicker(platform::DataGrid *caller, int column, const QString &transferCaption) override;
 
     /** @brief The table shown, from the program's list; none before the form is prepared. */
     std::optional<CoefficientTable> table() const;
@@ -63,7 +66,7 @@ public:
     void Form_Activate();
     /** @brief "Esci". */
     void Command1_Click();
-    /** @brief "Trasferisci" / "Trasf.": the transfer into the calling grid. */
+    /** @brief "Trasferisci" / "Trasf.": the transfer into the grid that prepared the picker. */
     void Command2_Click();
     /** @brief "Tab. Default". */
     void Command3_Click();
@@ -97,6 +100,9 @@ private:
     void lockTexts(bool locked);
     /** Selects the cell of the column in use in the current row (the first row when none is). */
     void selectColumnInUse();
+
+    /** The room grid that prepared the picker, which its transfer writes into; none for the editor. */
+    QPointer<platform::DataGrid> m_caller;
 };
 
 } // namespace zav::tables

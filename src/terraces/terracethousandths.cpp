@@ -184,7 +184,7 @@ Outcome calculate(const QString &terraceArchive, const QString &projectArchive, 
     const Recordset options = project.table(engine::archive::ANA_CONDO);
     const int checkSup = engine::archive::anaCondo::CHECK_SUP.position;
     const bool byWeightedSurface = options.recordCount() > 0 && options.fieldCount() > checkSup
-        && options.value(0, checkSup).isValid() && options.value(0, checkSup).toBool();
+        && engine::archive::sharesOnSurface(options.value(0, checkSup));
 
     // Only the fields used are read, each row once, in place.
     Database db = Database::open(terraceArchive);

@@ -14,7 +14,7 @@ bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCapt
     const int column = grid->currentIndex().column();
     QWidget *form = platform::FormRegistry::form(CoefficientPickerView::FormName);
     auto *picker = dynamic_cast<CoefficientPickerView *>(form);
-    if (!picker || !picker->preparePicker(column, transferCaption))
+    if (!picker || !picker->preparePicker(grid, column, transferCaption))
         return false;
     platform::FormRegistry::showModal(form);
     return true;

@@ -13,7 +13,8 @@ namespace zav::workspace {
  * terraces'), with @p transferCaption on its button that transfers the picked coefficient into the
  * grid. What is being typed in the grid goes in first; text the cell refuses keeps the picker
  * closed. The picker is the table tools' form, reached by its name and prepared through
- * CoefficientPickerView. Returns whether the picker was shown.
+ * CoefficientPickerView, which hands it @p grid to transfer into. Returns whether the picker was
+ * shown.
  */
 bool openCoefficientPicker(platform::DataGrid *grid, const QString &transferCaption);
 

@@ -5,11 +5,9 @@
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
-#include "platform/dialogs.h"
 #include "platform/steps.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
-#include "platform/vb.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/mainwindowlink.h"
 #include "workspace/totaltext.h"
@@ -20,8 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-
-#include <stdexcept>
 
 namespace zav::workspace {
 
@@ -373,24 +369,16 @@ void ThousandthsViews::buildingChosen(frm_ins_coeff &form)
     }
     const ThousandthsView *view = byTab(int(form.view()));
     const bool buildingView = view == &ThousandthsViews::building();
-    const std::optional<double> count = engine::ArchiveValues::number(stairs);
+    const QStringList entries = engine::archive::stairEntries(stairs);
     form.Combo2->clear();
-    if (!count) {
+    if (entries.isEmpty()) {
         // The building view shows the building's units whatever its stairs.
         if (!buildingView) {
             engine::warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
             return;
         }
     } else {
-        int whole = 0;
-        try {
-            whole = platform::vb::CInt(*count);
-        } catch (const std::overflow_error &) {
-            platform::dialogs().msgBox(QStringLiteral("Overflow."), platform::MsgButtons::Ok,
-                platform::MsgIcon::Critical, platform::programTitle());
-            return;
-        }
-        form.Combo2->addItems(engine::archive::stairEntries(whole));
+        form.Combo2->addItems(entries);
         form.Combo2->setCurrentIndex(-1);
     }
 

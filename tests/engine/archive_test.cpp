@@ -2,6 +2,7 @@
 // the table names, checked against the template the build ships.
 
 #include "engine/archive.h"
+#include "platform/vb.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace archive = zav::engine::archive;
@@ -51,49 +53,57 @@ TEST(ArchiveRules, FloorPositionOfEachKindOfCode)
         EXPECT_EQ(archive::floorPosition(QString::fromLatin1(c.code)), c.position) << '"' << c.code << '"';
 }
 
+// The stored count of stairs under both separators: a count is a number from 0 up, read whole; its
+// whole part counts, at most the 21 letters. Anything else is no count: no stairs at all.
 TEST(ArchiveRules, StairsOfABuildingAreItsFirstLetters)
 {
     const QString all = QStringLiteral("ABCDEFGHILMNOPQRSTUVZ");
-    const struct
-    {
-        QVariant numScale;
-        QString letters;
-    } cases[] = {
-        { QVariant(), QString() }, // empty: the building has no stairs
-        { QVariant(QString()), QString() },
-        { QVariant(0), QString() },
-        { QVariant(-2), QString() },
-        { QVariant(1), QStringLiteral("A") },
-        { QVariant(3), QStringLiteral("ABC") },
-        { QVariant(3.0), QStringLiteral("ABC") }, // a number field may hand a double
-        { QVariant(QStringLiteral("2")), QStringLiteral("AB") },
-        { QVariant(10), QStringLiteral("ABCDEFGHIL") }, // J and K are skipped
-        { QVariant(21), all },
-        { QVariant(30), all }, // never an empty stair past the last letter
-        { QVariant(QStringLiteral("due")), QString() },
-    };
-    for (const auto &c : cases) {
-        QStringList expected;
-        for (const QChar letter : c.letters)
-            expected << QString(letter);
-        EXPECT_EQ(archive::stairsOfBuilding(c.numScale), expected) << c.numScale.toString().toStdString();
+    for (const QChar separator : { QChar(u','), QChar(u'.') }) {
+        const zav::platform::vb::DecimalSeparatorScope scope(separator);
+        const bool comma = separator == u',';
+        const struct
+        {
+            QVariant numScale;
+            std::optional<int> count;
+        } cases[] = {
+            { QVariant(), std::nullopt }, // empty: the building has no stairs
+            { QVariant(QString()), std::nullopt },
+            { QVariant(QStringLiteral("  ")), std::nullopt },
+            { QVariant(QStringLiteral("due")), std::nullopt },
+            { QVariant(-2), std::nullopt }, // no building has it
+            { QVariant(-0.5), std::nullopt },
+            { QVariant(std::numeric_limits<double>::infinity()), std::nullopt },
+            { QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt },
+            { QVariant(0), 0 },
+            { QVariant(0.6), 0 }, // the whole part, never rounded up
+            { QVariant(1), 1 },
+            { QVariant(3), 3 },
+            { QVariant(3.0), 3 }, // a number field may hand a double
+            { QVariant(2.6), 2 },
+            { QVariant(3.5), 3 },
+            { QVariant(QStringLiteral("2")), 2 },
+            { QVariant(QStringLiteral(" 4 ")), 4 },
+            { QVariant(QStringLiteral("2,6")), comma ? std::optional<int>(2) : std::nullopt },
+            { QVariant(QStringLiteral("2.6")), comma ? std::nullopt : std::optional<int>(2) },
+            { QVariant(10), 10 }, // J and K are skipped
+            { QVariant(21), 21 },
+            { QVariant(30), 21 }, // never a stair without a letter
+            { QVariant(1e9), 21 },
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 under '%2'").arg(c.numScale.toString(), separator).toStdString());
+            EXPECT_EQ(archive::stairCount(c.numScale), c.count);
+            QStringList letters;
+            for (const QChar letter : all.first(c.count.value_or(0)))
+                letters << QString(letter);
+            EXPECT_EQ(archive::stairsOfBuilding(c.numScale), letters);
+            EXPECT_EQ(archive::stairEntries(c.numScale),
+                c.count ? QStringList { QStringLiteral("Nessuna") } + letters : QStringList());
+        }
     }
 }
 
-// A stair selector has "Nessuna", then an entry for each stair the building counts.
-TEST(ArchiveRules, StairEntriesAreNessunaThenOnePerStair)
-{
-    EXPECT_EQ(archive::stairEntries(0), QStringList({ "Nessuna" }));
-    EXPECT_EQ(archive::stairEntries(-1), QStringList({ "Nessuna" }));
-    EXPECT_EQ(archive::stairEntries(3), QStringList({ "Nessuna", "A", "B", "C" }));
-    // Twenty-one letters, without J, K, W, X and Y; the stairs past them have no letter.
-    EXPECT_EQ(archive::stairEntries(23),
-        QStringList({ "Nessuna", "A", "B", "C", "D", "E", "F", "G", "H", "I", "L", "M", "N", "O", "P", "Q",
-            "R", "S", "T", "U", "V", "Z", "", "" }));
-}
-
-// The 21st stair is the last with a letter, "Z"; the 22nd has none. The list of a building's
-// stairs stops at the last letter, while a selector keeps an (empty) entry for the 22nd.
+// The 21st stair is the last, "Z"; a 22nd would have no letter, and no building or selector has it.
 TEST(ArchiveRules, TheTwentySecondStairHasNoLetter)
 {
     EXPECT_EQ(archive::stairLetter(1), QStringLiteral("A"));
@@ -105,10 +115,46 @@ TEST(ArchiveRules, TheTwentySecondStairHasNoLetter)
     ASSERT_EQ(twentyOne.size(), 21);
     EXPECT_EQ(twentyOne.last(), QStringLiteral("Z"));
     EXPECT_EQ(archive::stairsOfBuilding(22), twentyOne);
+    EXPECT_EQ(archive::stairEntries(22), QStringList { "Nessuna" } + twentyOne);
+}
 
-    const QStringList entries21 = archive::stairEntries(21);
-    EXPECT_EQ(entries21, QStringList { "Nessuna" } + twentyOne);
-    EXPECT_EQ(archive::stairEntries(22), entries21 + QStringList { QString() });
+// The base of the shares, as every reader of the project record takes it: the weighted surface for
+// true, a number other than 0 or the text "true" in any case; the volume for anything else.
+TEST(ArchiveRules, TheSharesFollowTheWeightedSurfaceOnlyWhenTrueIsStored)
+{
+    for (const QChar separator : { QChar(u','), QChar(u'.') }) {
+        const zav::platform::vb::DecimalSeparatorScope scope(separator);
+        const bool comma = separator == u',';
+        const struct
+        {
+            QVariant checkSup;
+            bool surface;
+        } cases[] = {
+            { QVariant(), false },
+            { QVariant(true), true },
+            { QVariant(false), false },
+            { QVariant(qlonglong(1)), true },
+            { QVariant(qlonglong(-1)), true },
+            { QVariant(qlonglong(0)), false },
+            { QVariant(0.5), true },
+            { QVariant(0.0), false },
+            { QVariant(QString()), false },
+            { QVariant(QStringLiteral("True")), true },
+            { QVariant(QStringLiteral(" TRUE ")), true },
+            { QVariant(QStringLiteral("false")), false },
+            { QVariant(QStringLiteral("-1")), true },
+            { QVariant(QStringLiteral(" 1")), true },
+            { QVariant(QStringLiteral("0")), false },
+            { QVariant(QStringLiteral(" 0 ")), false },
+            { QVariant(QStringLiteral("Vero")), false },
+            { QVariant(QStringLiteral("no")), false },
+            { QVariant(QStringLiteral("0,5")), comma },
+            { QVariant(QStringLiteral("0.0")), false },
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(archive::sharesOnSurface(c.checkSup), c.surface)
+                << c.checkSup.toString().toStdString() << " under '" << separator.toLatin1() << "'";
+    }
 }
 
 // Runs a structured query on a database as the archive layer does: every condition an equality

@@ -168,12 +168,10 @@ TEST_F(PrintForm, ChoosingABuildingFillsTheStairBox)
     EXPECT_EQ(
         entries(f->Combo2), (QStringList { "Nessuna", "A", "B", "C", "D", "E", "F", "G", "H", "I", "L" }));
 
-    // Beyond the 21st letter every stair is an empty entry.
+    // Twenty-three stairs counted: the twenty-one that have a letter, as the calculation counts them.
     f->selectBuilding(4);
-    ASSERT_EQ(f->Combo2->count(), 24);
+    ASSERT_EQ(f->Combo2->count(), 22);
     EXPECT_EQ(f->Combo2->itemText(21), QStringLiteral("Z"));
-    EXPECT_EQ(f->Combo2->itemText(22), QString());
-    EXPECT_EQ(f->Combo2->itemText(23), QString());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     f->selectBuilding(3);

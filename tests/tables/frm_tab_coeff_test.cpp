@@ -319,13 +319,14 @@ protected:
         return values;
     }
 
-    /** The picker prepared as a cell button of a room grid does it, through its view for the grids. */
-    frm_tab_coeff *openPicker(int column, const QString &caption)
+    /** The picker prepared as a cell button of a room grid (the workspace's unless given) does it,
+     * through its view for the grids. */
+    frm_tab_coeff *openPicker(int column, const QString &caption, platform::DataGrid *caller = nullptr)
     {
         QWidget *picker = FormRegistry::form(QStringLiteral("frm_tab_coeff"));
         auto *view = dynamic_cast<zav::workspace::CoefficientPickerView *>(picker);
         EXPECT_TRUE(view);
-        EXPECT_TRUE(view && view->preparePicker(column, caption));
+        EXPECT_TRUE(view && view->preparePicker(caller ? caller : workspace->grid, column, caption));
         return qobject_cast<frm_tab_coeff *>(picker);
     }
 
@@ -372,6 +373,19 @@ TEST_F(PickerTest, FromTheWorkspacesLightColumnOneRoomOrEveryRoomReceivesTheValu
     EXPECT_EQ(workspace->grid->currentIndex(), workspace->grid->model()->index(0, 9))
         << "the grid is back on the room it stood on";
     EXPECT_FALSE(FormRegistry::isLoaded(QStringLiteral("frm_tab_coeff")));
+}
+
+// The transfer goes into the grid that opened the picker, whatever other room grid is open: here a
+// grid of Rossi's room that no form name or caption points to, beside the workspace's.
+TEST_F(PickerTest, TheTransferGoesIntoTheGridThatOpenedThePicker)
+{
+    RoomGridForm other(project,
+        engine::archive::roomsQuery(QStringLiteral("Rossi"), QStringLiteral("1"), QStringLiteral("A"), 4),
+        workspaceRoomColumns());
+    other.standOn(0, 9);
+    workspace->standOn(1, 9);
+    transferFrom(openPicker(9, QStringLiteral("Trasferisci"), other.grid), 1, 1, MsgResult::No);
+    EXPECT_EQ(lightCoefficients(), (QStringList { "", "", "", "0,92" }));
 }
 
 // The transferred value shows whole beside its cell button: the column widens to it, in one room or
@@ -425,7 +439,7 @@ TEST_F(PickerTest, FromTheTerraceFormTheTerraceGridReceivesTheValue)
     terrace->standOn(0, 11);
     workspace->standOn(0, 9);
 
-    frm_tab_coeff *picker = openPicker(11, QStringLiteral("Trasf."));
+    frm_tab_coeff *picker = openPicker(11, QStringLiteral("Trasf."), terrace->grid);
     EXPECT_EQ(picker->Label1->text(), QStringLiteral("Tabella Luminosità"));
     EXPECT_EQ(platform::plainCaption(picker->Command2->text()), QStringLiteral("Trasf."));
     EXPECT_EQ(picker->Data1->recordSource().table, QStringLiteral("TAB_COEF4"));
@@ -499,10 +513,12 @@ TEST_F(PickerTest, ADescriptionOrAnEmptyCellIsNotTransferredAndThePickerStaysOpe
     EXPECT_EQ(lightCoefficients(), (QStringList { "", "", "", "" }));
     EXPECT_EQ(stored(project, QStringLiteral("ESPRESSIONI"), 0, 5), QVariant());
 
-    // A column that opens no table, and a calling form that is not open: refused, told.
-    EXPECT_FALSE(picker->preparePicker(14, QStringLiteral("Trasferisci")));
+    // A column that opens no table, and a calling form closed meanwhile: refused, told.
+    EXPECT_FALSE(picker->preparePicker(workspace->grid, 14, QStringLiteral("Trasferisci")));
     EXPECT_EQ(picker->Label1->text(), QStringLiteral("Tabella Piano"));
-    picker->Command2->setText(QStringLiteral("Trasf."));
+    FormRegistry::unload(QStringLiteral("frm_ins_coeff"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    workspace = nullptr;
     picker->TDBGrid1->setCurrentIndex(picker->TDBGrid1->model()->index(0, 1));
     boxes.clear();
     picker->Command2_Click();

@@ -613,6 +613,7 @@ TEST_F(TerraceRooms, ACoefficientButtonOpensThePickerOnItsColumnForThisGrid)
         ASSERT_FALSE(picker.isNull());
         EXPECT_EQ(picker->preparedColumn, 10);
         EXPECT_EQ(picker->caption, QStringLiteral("Trasf."));
+        EXPECT_EQ(picker->caller, form->TDBGrid1) << "the grid the transfer writes into";
         EXPECT_EQ(shown, c.shown);
         zav::platform::FormRegistry::unload(QStringLiteral("frm_tab_coeff"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -578,18 +578,22 @@ class PickerDouble : public QWidget, public zav::workspace::CoefficientPickerVie
     Q_OBJECT
 
 public:
-    bool preparePicker(int column, const QString &transferCaption) override
+    bool preparePicker(zav::platform::DataGrid *grid, int column, const QString &transferCaption) override
     {
         prepared << QStringLiteral("%1 %2").arg(column).arg(transferCaption);
+        callers << grid;
         return column >= 6 && column <= 13;
     }
     inline static QStringList prepared;
+    /** The grids handed over, the transfer's targets. */
+    inline static QList<zav::platform::DataGrid *> callers;
 };
 
 TEST_F(RoomGridTest, ACoefficientCellButtonPreparesThePickerAndShowsItModal)
 {
     open(u',');
     PickerDouble::prepared.clear();
+    PickerDouble::callers.clear();
     FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), [] { return new PickerDouble; });
     QStringList modal;
     zav::platform::ModalDriverScope driver([&modal](QWidget *shown) {
@@ -602,6 +606,8 @@ TEST_F(RoomGridTest, ACoefficientCellButtonPreparesThePickerAndShowsItModal)
         emit form->TDBGrid1->buttonClick(column);
     }
     EXPECT_EQ(PickerDouble::prepared, (QStringList { "9 Trasferisci", "13 Trasferisci", "14 Trasferisci" }));
+    // The picker writes into the grid whose button opened it.
+    EXPECT_EQ(PickerDouble::callers, QList<zav::platform::DataGrid *>(3, form->TDBGrid1));
     // The column without a table is not shown.
     EXPECT_EQ(modal, (QStringList { "PickerDouble", "PickerDouble" }));
     FormRegistry::unload(QStringLiteral("frm_tab_coeff"));

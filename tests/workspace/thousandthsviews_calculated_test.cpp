@@ -122,13 +122,13 @@ TEST_P(CalculatedViews, StairViewTotalsItsFirstHalfInTheSeparatorInForce)
     EXPECT_EQ(form()->Label16->text(), num("999.999"));
 }
 
-// Twenty-two stairs in the composition: the stair list names the first twenty-one with their
-// letters (no J, K, W, X or Y) and leaves the twenty-second without a letter.
+// Twenty-two stairs in the composition: the stair list names the twenty-one stairs that have a
+// letter (no J, K, W, X or Y), as many as the thousandths calculation counts, and no more.
 class ManyStairs : public zav::test::WorkspaceTest
 {
 };
 
-TEST_F(ManyStairs, TheStairListHasAnEmptyEntryPastTheTwentyFirstStair)
+TEST_F(ManyStairs, TheStairListStopsAtTheTwentyFirstStair)
 {
     project.header(true, false, false, 1);
     Database::open(project.path())
@@ -141,7 +141,7 @@ TEST_F(ManyStairs, TheStairListHasAnEmptyEntryPastTheTwentyFirstStair)
     for (int i = 0; i < form->Combo2->count(); ++i)
         items << form->Combo2->itemText(i);
     const QStringList expected = { "Nessuna", "A", "B", "C", "D", "E", "F", "G", "H", "I", "L", "M", "N", "O",
-        "P", "Q", "R", "S", "T", "U", "V", "Z", "" };
+        "P", "Q", "R", "S", "T", "U", "V", "Z" };
     EXPECT_EQ(items, expected);
     EXPECT_EQ(form->Combo2->currentText(), QStringLiteral("A"));
     EXPECT_TRUE(boxes.shown().isEmpty());

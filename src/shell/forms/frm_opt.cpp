@@ -73,11 +73,11 @@ void frm_opt::Form_Load()
 {
     if (!load())
         return;
-    // The calculation takes the weighted surface only when "Superficie" is stored ticked, the
-    // volume otherwise (an empty field included): the boxes show that base, so that a new project
-    // shows "Volume" rather than no base at all.
-    const bool bySurface
-        = !Data1->noCurrentRow() && Data1->value(Data1->currentRow(), QStringLiteral("CHECK_SUP")).toBool();
+    // The boxes show the base the calculations take, read as they read it: "Volume" unless the
+    // weighted surface is stored, so that a new project shows "Volume" rather than no base at all.
+    const bool bySurface = !Data1->noCurrentRow()
+        && engine::archive::sharesOnSurface(
+            Data1->value(Data1->currentRow(), engine::archive::anaCondo::CHECK_SUP.name));
     Check1->setChecked(bySurface);
     Check2->setChecked(!bySurface);
 }
