@@ -239,10 +239,19 @@ ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
         if (took.error != 0) {
             for (qsizetype j = placed.size() - 1; j >= 0; --j)
                 OwnedFiles::withdraw(placed.at(j));
+            // What lies aside now is this batch's, or what another program's replace of a name
+            // took away (see OwnedFiles::place): either goes.
             discard();
-            result = ReportResult::failure(QStringLiteral("impossibile scrivere il file %1: %2")
-                                               .arg(took.path, systemFailureText(took.error)));
-            return result;
+            if (took.error == OwnedFiles::ReplacedMeanwhile) {
+                return ReportResult::failure(
+                    QStringLiteral("un altro programma ha messo un suo file con il nome %1 proprio mentre "
+                                   "questa stampa lo prendeva, e il file dell'altro programma è rimasto "
+                                   "com'è: controllare quel file e ripetere la stampa")
+                        .arg(took.path));
+            }
+            // The file is whole aside: what failed is its taking the name.
+            return ReportResult::failure(QStringLiteral("impossibile creare il file %1: %2")
+                                             .arg(took.path, systemFailureText(took.error)));
         }
         placed.append(took);
         result.placed.append({ file.planned, took.path, took.passedOver, took.otherOwner });

@@ -151,6 +151,17 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         outcome.zipPath = placed.path;
         outcome.passedOverZip = placed.passedOver;
         outcome.otherProject = placed.otherOwner;
+        if (placed.error == platform::OwnedFiles::ReplacedMeanwhile) {
+            // The zip is gone with the other program's replace; what lies at the name is that
+            // program's, and no earlier copy of this project's is left to speak of.
+            outcome.error
+                = QStringLiteral("Un altro programma ha messo un suo file con il nome %1 proprio "
+                                 "mentre la copia lo prendeva, e il file dell'altro programma è "
+                                 "rimasto com'è.\nLa copia non è stata fatta: controllare quel file "
+                                 "e ripetere la copia.")
+                      .arg(QFileInfo(outcome.zipPath).fileName());
+            return outcome;
+        }
         if (placed.error != 0) {
             throw platform::ZipError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.zipPath),
                                          platform::systemFailureText(placed.error)),
