@@ -1,8 +1,11 @@
 #include "platform/diskspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace zav::platform {
 
@@ -23,9 +26,18 @@ bool isDiskFull(const QString &path)
     QString existing = QFileInfo(path).absoluteFilePath();
     while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QDir::rootPath())
         existing = QFileInfo(existing).absolutePath();
-    const qint64 available
-        = freeSpaceReading() ? freeSpaceReading()(existing) : QStorageInfo(existing).bytesAvailable();
-    return available >= 0 && available < Margin;
+    if (freeSpaceReading()) {
+        const qint64 available = freeSpaceReading()(existing);
+        return available >= 0 && available < Margin;
+    }
+    const qint64 available = QStorageInfo(existing).bytesAvailable();
+    if (available >= 0 && available < Margin)
+        return true;
+    // A disk with room left but no free entry for a new file (its inodes used up) is full too;
+    // a file system that counts no inodes says it has none at all.
+    struct statvfs disk = {};
+    return ::statvfs(QFile::encodeName(existing).constData(), &disk) == 0 && disk.f_files > 0
+        && disk.f_favail == 0;
 }
 
 void setFreeSpaceReading(std::function<qint64(const QString &path)> reading)

@@ -8,8 +8,9 @@ namespace zav::platform {
 
 /**
  * @brief Whether the disk that holds `path` (or, when it does not exist yet, its folder) is full:
- * less than a megabyte left. A write that has just failed there failed for want of room; file
- * layers that report such a failure only as a write error are told apart by it.
+ * less than a megabyte left, or no room for one more file (its inodes used up). A write that has
+ * just failed there failed for want of room; file layers that report such a failure only as a
+ * write error, or as a file they cannot open, are told apart by it.
  */
 bool isDiskFull(const QString &path);
 

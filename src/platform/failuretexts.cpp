@@ -34,6 +34,12 @@ QString systemFailureText(int systemError)
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("il file è in uso: riprovare fra poco");
+    case ESTALE:
+        // What OwnedFiles gives when another program took a name as a file was taking it; on a
+        // network disk, a file that another computer replaced or removed.
+        return QStringLiteral("un altro programma ha messo un suo file con lo stesso nome proprio mentre "
+                              "questo prendeva il suo posto: il file dell'altro programma è rimasto "
+                              "com'è. Controllare quel file e riprovare");
     default:
         return QStringLiteral("errore di sistema n. %1").arg(systemError);
     }

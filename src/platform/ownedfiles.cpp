@@ -25,12 +25,66 @@ OwnedFiles::BeforeRename &beforeRename()
     return hook;
 }
 
-/** Exchanges two names in one step of the file system: 0 or the system's error. */
-int exchange(const QByteArray &first, const QByteArray &second)
+OwnedFiles::BeforeRename &afterRename()
 {
-    return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) == 0
+    static OwnedFiles::BeforeRename hook;
+    return hook;
+}
+
+void tellBeforeRename(const QString &path)
+{
+    if (beforeRename())
+        beforeRename()(path);
+}
+
+/** Which entry a path names (a file, a folder, a link itself), or none. */
+std::optional<OwnedFiles::Identity> entryAt(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return OwnedFiles::Identity { quint64(status.st_dev), quint64(status.st_ino) };
+}
+
+/** Exchanges two names in one step of the file system: 0 or the system's error. */
+int exchange(const QString &first, const QString &second)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+               QFile::encodeName(second).constData(), RENAME_EXCHANGE)
+            == 0
         ? 0
         : errno;
+}
+
+/** Whether the name that a file has just taken still holds it: 0, or ReplacedMeanwhile. */
+int stillThere(const QString &path, const std::optional<OwnedFiles::Identity> &written)
+{
+    if (afterRename())
+        afterRename()(path);
+    return written && entryAt(path) == written ? 0 : OwnedFiles::ReplacedMeanwhile;
+}
+
+/**
+ * Undoes an exchange of `file` and `path` that took from the name what was not to be taken; `put`
+ * is what the exchange put there. The two are exchanged again, and again while what comes out is
+ * not what the exchange before put there: a writer replaced the name in between, and what it
+ * replaced went with that replace, so the newer file it put there goes back to the name. 0 when
+ * the name is back as it was at once; ReplacedMeanwhile when it keeps what a writer put there
+ * meanwhile (`file` then holds the file that the writer's replace was meant to take away); or the
+ * system's error.
+ */
+int giveBack(const QString &file, const QString &path, std::optional<OwnedFiles::Identity> put)
+{
+    for (int round = 0; round < Looks; ++round) {
+        const std::optional<OwnedFiles::Identity> holding = entryAt(file);
+        tellBeforeRename(path);
+        if (const int error = exchange(file, path))
+            return error;
+        if (entryAt(file) == put)
+            return round == 0 ? 0 : OwnedFiles::ReplacedMeanwhile;
+        put = holding;
+    }
+    return OwnedFiles::ReplacedMeanwhile;
 }
 
 } // namespace
@@ -145,10 +199,16 @@ void OwnedFiles::withdraw(const Placed &placed)
             ::unlink(QFile::encodeName(placed.path).constData());
         return;
     }
-    // The earlier file takes its name back; the new one, back where it was written, goes.
-    if (exchange(QFile::encodeName(placed.displaced), QFile::encodeName(placed.path)) == 0
-        && plainFile(placed.displaced) == placed.placed)
+    // The earlier file takes its name back; the new one, back where it was written, goes. Anything
+    // else that comes out was put at the name by another program since, and goes back to it.
+    const std::optional<Identity> earlier = entryAt(placed.displaced);
+    tellBeforeRename(placed.path);
+    if (exchange(placed.displaced, placed.path) != 0)
+        return;
+    if (plainFile(placed.displaced) == placed.placed)
         ::unlink(QFile::encodeName(placed.displaced).constData());
+    else
+        giveBack(placed.displaced, placed.path, earlier);
 }
 
 QString OwnedFiles::numberedName(const QString &fileName, int n)
@@ -169,12 +229,12 @@ std::optional<OwnedFiles::Identity> OwnedFiles::plainFile(const QString &path)
 
 int OwnedFiles::takeFreeName(const QString &file, const QString &path)
 {
-    if (beforeRename())
-        beforeRename()(path);
+    const std::optional<Identity> written = entryAt(file);
+    tellBeforeRename(path);
     const QByteArray from = QFile::encodeName(file);
     const QByteArray to = QFile::encodeName(path);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
+        return stillThere(path, written);
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // A file system that cannot rename so: a second link, made only where no name is, then the first
@@ -182,39 +242,45 @@ int OwnedFiles::takeFreeName(const QString &file, const QString &path)
     if (::link(from.constData(), to.constData()) != 0)
         return errno;
     ::unlink(from.constData());
-    return 0;
+    return stillThere(path, written);
 }
 
 int OwnedFiles::replaceChecked(const QString &file, const QString &path, const Identity &checked,
     const std::function<bool(const QString &)> &stillOwn)
 {
-    if (beforeRename())
-        beforeRename()(path);
-    const QByteArray from = QFile::encodeName(file);
-    const QByteArray to = QFile::encodeName(path);
-    const int exchanged = exchange(from, to);
+    const std::optional<Identity> written = entryAt(file);
+    tellBeforeRename(path);
+    const int exchanged = exchange(file, path);
     if (exchanged == EINVAL || exchanged == ENOSYS) {
         // A file system that cannot exchange two names: the earlier file is checked once more right
         // before an ordinary rename, which leaves a writer only the time between the two.
         if (plainFile(path) != checked || !stillOwn(path))
             return EEXIST;
-        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(path).constData()) != 0)
+            return errno;
+        return stillThere(path, written);
     }
     if (exchanged == ENOENT && plainFile(file))
         return EEXIST; // the earlier file went meanwhile: the name is looked at again
     if (exchanged != 0)
         return exchanged;
     // What came out lies where nobody else writes: it must be the very file checked, still this
-    // project's. Any other goes back to its name as it was.
+    // project's. Any other goes back to its name as it was, and `file` comes back out, unless the
+    // name was replaced once more meanwhile.
     if (plainFile(file) == checked && stillOwn(file))
-        return 0;
-    const int back = exchange(from, to);
+        return stillThere(path, written);
+    const int back = giveBack(file, path, written);
     return back == 0 ? EEXIST : back;
 }
 
 void OwnedFiles::setBeforeRename(BeforeRename hook)
 {
     beforeRename() = std::move(hook);
+}
+
+void OwnedFiles::setAfterRename(BeforeRename hook)
+{
+    afterRename() = std::move(hook);
 }
 
 } // namespace zav::platform

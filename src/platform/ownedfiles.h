@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -22,13 +23,23 @@ namespace zav::platform {
  * A file is written aside and takes its name in one last step, place(), which looks at the name
  * again: what it found free it takes only while no file has it, and what it found this project's
  * own it replaces only while it is that same file. A file made or changed under the name since
- * (by another window, another program) is passed over like any other.
+ * (by another window, another program) is passed over like any other. Once the file has its name,
+ * the name is looked at once more: a file is said to be placed only while the name holds the very
+ * file written (another program may replace it in that moment: ReplacedMeanwhile).
  */
 class OwnedFiles
 {
 public:
     /** @brief The project archive the file at a path records, or empty text when it records none. */
     using OwnerReader = QString (*)(const QString &path);
+
+    /**
+     * @brief The error of place(), takeFreeName() and replaceChecked() when another program put a
+     * file of its own under the name while the file written was taking it, and so replaced the file
+     * written: the name keeps the other program's file as that program left it, and the file
+     * written is gone. (The system's "stale file" error, whose text says as much.)
+     */
+    static constexpr int ReplacedMeanwhile = ESTALE;
 
     /** @brief Whose an existing file is, seen from one project. */
     enum class Claim {
@@ -57,7 +68,8 @@ public:
     /** @brief Where place() put a file written aside. */
     struct Placed : Target
     {
-        /** The system's error when the file could not take the name `path` (0: it took it). */
+        /** The system's error when the file could not take the name `path` (0: it took it), or
+         * ReplacedMeanwhile. */
         int error = 0;
         /** This project's earlier file that the new one replaced, now where the new one was written
          * (the caller removes it, or puts it back with withdraw()); empty when the name was free. */
@@ -88,7 +100,10 @@ public:
      * gives now: the names are looked at again as the file takes one. A name with no file is taken
      * only while none has it; this project's own file is replaced only while it is the very file
      * found (see replaceChecked()). A name taken or changed meanwhile is looked at once more, and
-     * passed over when it is no longer free or this project's own.
+     * passed over when it is no longer free or this project's own. A name that another program
+     * takes from the file written, once or twice over, is an error (ReplacedMeanwhile): the other
+     * program's files stay as it left them, and the file that lies at `file` then is not the one
+     * written (the caller removes it with its other work).
      */
     Placed place(const QString &file, const QString &path, const QString &projectArchive,
         const QSet<QString> &taken = {}) const;
@@ -96,7 +111,8 @@ public:
     /**
      * @brief Undoes a place() that succeeded (a run of several files that cannot all take their
      * names): the earlier file it displaced takes its name back, and the placed file goes while it
-     * is still the one placed.
+     * is still the one placed. A name that another program replaced since keeps that program's
+     * file.
      */
     static void withdraw(const Placed &placed);
 
@@ -108,7 +124,8 @@ public:
 
     /**
      * @brief Gives `file` the name `path` only while no file, folder or link has it, in one step of
-     * the file system: 0, EEXIST when the name is taken, or the system's error.
+     * the file system: 0, EEXIST when the name is taken, ReplacedMeanwhile when the name no longer
+     * holds `file` right after it took it, or the system's error.
      */
     static int takeFreeName(const QString &file, const QString &path);
 
@@ -120,16 +137,25 @@ public:
      * The two names are exchanged in one step of the file system; the file that comes out then
      * lies at `file`'s path, where nobody else writes, and is checked there: the one checked, and
      * still this project's, it stays there for the caller to remove; any other is put back at
-     * once. On a file system that cannot exchange two names the file at `path` is checked right
-     * before an ordinary rename.
+     * once. Put back, it must give out `file` in turn: when the name was replaced once more in
+     * that moment (by the program that put the other file there, say), `file` went with that
+     * replace, and what came out is the newer file; it is put back too, so that the name keeps
+     * what was put there last, and the answer is ReplacedMeanwhile (the file that lies at `file`
+     * then is the one that newer file replaced). On a file system that cannot exchange two names
+     * the file at `path` is checked right before an ordinary rename. Either way the name must hold
+     * `file` when all is done (ReplacedMeanwhile otherwise).
      */
     static int replaceChecked(const QString &file, const QString &path, const Identity &checked,
         const std::function<bool(const QString &)> &stillOwn);
 
-    /** @brief Told of each name right before takeFreeName() or replaceChecked() renames a file onto
-     * it, after the name was looked at (tests act there as a second writer would); none by default. */
+    /** @brief Told of each name right before takeFreeName(), replaceChecked() or withdraw() renames
+     * a file onto it, after the name was looked at (tests act there as a second writer would); none
+     * by default. */
     using BeforeRename = std::function<void(const QString &path)>;
     static void setBeforeRename(BeforeRename hook);
+    /** @brief Told of each name right after a file took it, before the name is looked at once more
+     * (tests act there as a writer that comes just after); none by default. */
+    static void setAfterRename(BeforeRename hook);
 
 private:
     /** What a name holds, seen from one project. */

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace zav::platform {
@@ -43,8 +45,15 @@ WorkFolder::WorkFolder(const QString &parent, const QString &prefix)
     const QString path
         = QDir(parent).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128).left(RunIdLength));
     std::unique_ptr<ProcessLock> lock = processLock(path + LockSuffix);
-    if (!lock->tryLock() || !QDir().mkdir(path))
+    if (!lock->tryLock()) {
+        m_error = lock->error();
         return;
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+        m_error = errno;
+        lock->unlock();
+        return;
+    }
     m_lock = std::move(lock);
     m_path = path;
 }

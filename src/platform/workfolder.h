@@ -30,6 +30,9 @@ public:
 
     /** @brief Whether the folder was made and is held. */
     bool isValid() const { return !m_path.isEmpty(); }
+    /** @brief The system's error that kept the folder or its lock from being made (a full disk,
+     * a folder that cannot be written); 0 when it was made, or when nothing said why. */
+    int error() const { return m_error; }
     /** @brief The folder's path (empty when it could not be made). */
     const QString &path() const { return m_path; }
     /** @brief The path of a file of the folder. */
@@ -46,6 +49,7 @@ public:
 private:
     std::unique_ptr<ProcessLock> m_lock;
     QString m_path;
+    int m_error = 0;
 };
 
 } // namespace zav::platform

@@ -168,7 +168,7 @@ void TerracePrints::STAMPA_SUP_TER_TUTTI(const QString &code, platform::DataSour
         if (result.ok && exporting)
             exported.add(name, passedOver, otherOwner);
         else if (exporting)
-            exported.addFailure(name, result.message);
+            exported.addFailure(name, result.message, result.cause);
         else if (!result.ok)
             failures.append(QStringLiteral("%1: %2").arg(TerraceOperations::describe(unit), result.message));
     }

@@ -315,3 +315,43 @@ TEST_F(ReportCallTest, TheSummarySaysWhatTheBatchLeftOnTheDisk)
     EXPECT_EQ(boxes.shown().at(0).icon, MsgIcon::Critical);
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Attenzione !!!"));
 }
+
+// The files of a command that could not be written: those that failed for one reason are named
+// together, by the reason without the file's own name, and a long run of them is counted.
+TEST_F(ReportCallTest, TheFilesNotWrittenAreNamedTogetherByTheirReason)
+{
+    const QString shown = QDir::toNativeSeparators(folder.filePath(QStringLiteral("ARCHIVI")));
+    const QString noneWritten = QStringLiteral(
+        "Nessun file di questa stampa è stato scritto o cambiato: i file si scrivono tutti o nessuno, e "
+        "quelli che c'erano nella directory %1 sono rimasti come erano.\n")
+                                    .arg(shown);
+    ExportSummary mixed;
+    mixed.add(QStringLiteral("A.RTF"));
+    mixed.addFailure(QStringLiteral("B.RTF"),
+        QStringLiteral("impossibile scrivere il file /x/B.RTF: disco pieno"), QStringLiteral("disco pieno"));
+    mixed.addFailure(QStringLiteral("C.RTF"), QStringLiteral("file di stampa non trovato: /x/C.GST"));
+    mixed.addFailure(QStringLiteral("D.RTF"),
+        QStringLiteral("impossibile scrivere il file /x/D.RTF: disco pieno"), QStringLiteral("disco pieno"));
+    EXPECT_EQ(mixed.text(),
+        noneWritten
+            + QStringLiteral(
+                "Non è stato possibile scrivere questi file:\n- B.RTF e D.RTF: disco pieno.\n- C.RTF: "
+                "file di stampa non trovato: /x/C.GST."));
+
+    ExportSummary many;
+    for (int i = 1; i <= 14; ++i)
+        many.addFailure(QStringLiteral("F%1.RTF").arg(i), QStringLiteral("disco pieno"));
+    EXPECT_EQ(many.text(),
+        noneWritten
+            + QStringLiteral(
+                "Non è stato possibile scrivere i file F1.RTF, F2.RTF, F3.RTF, F4.RTF, F5.RTF, F6.RTF, "
+                "F7.RTF, F8.RTF, F9.RTF, F10.RTF, F11.RTF, F12.RTF e altri 2: disco pieno."));
+
+    // A command of one file says that file alone, in its run's words.
+    ExportSummary one;
+    one.addFailure(QStringLiteral("B.RTF"),
+        QStringLiteral("impossibile scrivere il file /x/B.RTF: disco pieno"), QStringLiteral("disco pieno"));
+    EXPECT_EQ(one.text(),
+        QStringLiteral("Il file B.RTF non è stato creato: impossibile scrivere il file /x/B.RTF: "
+                       "disco pieno."));
+}

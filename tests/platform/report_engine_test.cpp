@@ -1003,7 +1003,7 @@ TEST_F(ReportEngineTest, WhenAFileCannotTakeItsNameTheOthersGiveTheirsBack)
 
     EXPECT_FALSE(finished.ok);
     EXPECT_EQ(finished.message,
-        QStringLiteral("impossibile scrivere il file %1/B.RTF: file o cartella inesistente").arg(second));
+        QStringLiteral("impossibile creare il file %1/B.RTF: file o cartella inesistente").arg(second));
     EXPECT_TRUE(finished.placed.isEmpty());
     QFile earlier(first + QStringLiteral("/A.RTF"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 #include "platform/report_rtfreader.h"
 #include "printingfixture.h"
 #include "support/fullfiledisk.h"
+#include "support/nofreeentrydisk.h"
 #include "support/screenshots.h"
 
 #include <QDir>
@@ -206,71 +207,141 @@ TEST_F(PrintedReports, AnExportThatCannotBeWrittenIsReportedAndNotAnnounced)
         << boxes.messages().at(0).toStdString();
 }
 
-// "Stampa" to "File RTF" writes its files all of them or none: with the disk full as the seventh is
-// written, the six before it do not replace this project's earlier exports either, and one message
-// says so, as it stands on the disk.
-TEST_F(PrintedReports, ACommandWhoseExportCannotBeWrittenReplacesNoneOfItsFiles)
+namespace {
+
+/** The seven exports of "Stampa" to "File RTF" with the six tables and the register ticked. */
+const QStringList SevenExports { "VIAGBL.RTF", "VIAPAL1.RTF", "VIASCL1A.RTF", "VIAASC1A.RTF", "VIARISC.RTF",
+    "VIAPORT.RTF", "VIAANAGR.RTF" };
+
+/** The print form, with the seven exports chosen and this project's earlier export at each name. */
+class SevenExportsTest : public PrintedReports
+{
+protected:
+    void SetUp() override
+    {
+        PrintedReports::SetUp();
+        // The project beside the export folder rather than in it: the folder holds the exports alone.
+        const QString moved = folder.file(QStringLiteral("VIALE.cdb"));
+        ASSERT_TRUE(QFile::rename(archive, moved));
+        archive = moved;
+        engine::VAR_GBL.progetto_corrente = archive;
+        ST_MIL *f = form();
+        f->Option3->click();
+        for (QCheckBox *check :
+            { f->Check1, f->Check2, f->Check3, f->Check4, f->Check5, f->Check6, f->Check9 })
+            check->setChecked(true);
+        choose(*f, QStringLiteral("1"), QStringLiteral("A"));
+        for (const QString &name : SevenExports) {
+            QFile earlier(exportPath(name));
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write(earlierExport(name));
+        }
+    }
+
+    QByteArray earlierExport(const QString &name) const
+    {
+        return "{\\rtf1" + platform::ExportFiles::ownerMark(archive) + name.toUtf8() + " di prima}";
+    }
+
+    /** Every earlier export is there as it was, and nothing else is in the folder. */
+    void expectEarlierExportsOnly() const
+    {
+        for (const QString &name : SevenExports) {
+            QFile file(exportPath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == earlierExport(name))
+                << name.toStdString();
+        }
+        QStringList expected = SevenExports;
+        expected.sort();
+        EXPECT_EQ(
+            QDir(folder.file(QStringLiteral("ARCHIVI"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            expected);
+    }
+
+    QString archives() const { return QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI"))); }
+
+    static inline const QString NoneWritten = QStringLiteral(
+        "Nessun file di questa stampa è stato scritto o cambiato: i file si scrivono tutti o nessuno, e "
+        "quelli che c'erano nella directory %1 sono rimasti come erano.\n");
+    static inline const QString DiskFull = QStringLiteral(
+        "Il disco è pieno: nessun file è stato cambiato. Liberare spazio sul disco e riprovare.");
+};
+
+} // namespace
+
+// "Stampa" to "File RTF" writes its files all of them or none: with the disk full as the n-th is
+// written, the ones before it do not replace this project's earlier exports either, and one message
+// says that no file was written or changed, and which files could not be written and why.
+TEST_F(SevenExportsTest, ACommandWhoseExportCannotBeWrittenReplacesNoneOfItsFiles)
 {
     ST_MIL *f = form();
-    f->Option3->click();
-    for (QCheckBox *check : { f->Check1, f->Check2, f->Check3, f->Check4, f->Check5, f->Check6, f->Check9 })
-        check->setChecked(true);
-    choose(*f, QStringLiteral("1"), QStringLiteral("A"));
-    const QStringList files { "VIAGBL.RTF", "VIAPAL1.RTF", "VIASCL1A.RTF", "VIAASC1A.RTF", "VIARISC.RTF",
-        "VIAPORT.RTF", "VIAANAGR.RTF" };
-    // This project's earlier exports.
-    for (const QString &name : files) {
-        QFile earlier(exportPath(name));
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("{\\rtf1" + platform::ExportFiles::ownerMark(archive) + name.toUtf8() + " di prima}");
-    }
-    const auto earlier = [&](const QString &name) {
-        QFile file(exportPath(name));
-        return file.open(QIODevice::ReadOnly)
-            && file.readAll()
-            == "{\\rtf1" + platform::ExportFiles::ownerMark(archive) + name.toUtf8() + " di prima}";
+    const struct
+    {
+        int full; ///< the export being written when the disk fills up, from 1
+        const char *failed; ///< the files that could not be written, as the message names them
+    } cases[] = {
+        { 7, "il file VIAANAGR.RTF" },
+        { 2, "i file VIAPAL1.RTF, VIASCL1A.RTF, VIAASC1A.RTF, VIARISC.RTF, VIAPORT.RTF e VIAANAGR.RTF" },
     };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.full);
+        boxes.clear();
+        std::unique_ptr<test::FullFileDisk> disk;
+        QStringList writing;
+        platform::ReportEngine::setDiskStepWatcher(
+            [&](platform::ReportEngine::DiskStep step, const QString &path) {
+                if (step == platform::ReportEngine::DiskStep::Writing) {
+                    writing.append(QFileInfo(path).fileName());
+                    if (writing.size() == c.full)
+                        disk = std::make_unique<test::FullFileDisk>(16);
+                }
+            });
+        f->Command2->click();
+        disk.reset();
+        platform::ReportEngine::setDiskStepWatcher({});
 
-    std::unique_ptr<test::FullFileDisk> disk;
-    QStringList writing;
-    platform::ReportEngine::setDiskStepWatcher(
-        [&](platform::ReportEngine::DiskStep step, const QString &path) {
-            if (step == platform::ReportEngine::DiskStep::Writing) {
-                writing.append(QFileInfo(path).fileName());
-                if (writing.size() == files.size())
-                    disk = std::make_unique<test::FullFileDisk>(16);
-            }
-        });
-    f->Command2->click();
-    disk.reset();
-    platform::ReportEngine::setDiskStepWatcher({});
-
-    EXPECT_EQ(writing, files);
-    for (const QString &name : files)
-        EXPECT_TRUE(earlier(name)) << name.toStdString();
-    QStringList expected = files + QStringList { "VIALE.cdb" };
-    expected.sort();
-    EXPECT_EQ(QDir(folder.file(QStringLiteral("ARCHIVI"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        expected);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
-    EXPECT_EQ(boxes.shown().at(0).text,
-        QStringLiteral("Il file VIAANAGR.RTF non è stato creato: impossibile scrivere il file %1: Il disco è "
-                       "pieno: nessun file è stato cambiato. Liberare spazio sul disco e riprovare.\nPerciò "
-                       "non è stato scritto nessun altro file di questa stampa: i file si scrivono tutti o "
-                       "nessuno, e quelli che c'erano nella directory %2 sono rimasti come erano.")
-            .arg(exportPath(QStringLiteral("VIAANAGR.RTF")),
-                QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
+        EXPECT_EQ(writing, SevenExports);
+        expectEarlierExportsOnly();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(boxes.shown().at(0).text,
+            NoneWritten.arg(archives())
+                + QStringLiteral("Non è stato possibile scrivere %1: %2")
+                      .arg(QString::fromUtf8(c.failed), DiskFull));
+    }
 
     // With room on the disk the same command replaces all seven.
     boxes.clear();
     f->Command2->click();
-    for (const QString &name : files)
-        EXPECT_FALSE(earlier(name)) << name.toStdString();
+    for (const QString &name : SevenExports) {
+        QFile file(exportPath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() != earlierExport(name))
+            << name.toStdString();
+    }
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(
         boxes.messages().at(0).startsWith(QStringLiteral("Sono stati scritti 7 file nella directory ")))
         << boxes.messages().at(0).toStdString();
+}
+
+// A disk with room for bytes but no free entry for a new file is a full disk too: none of the
+// seven can be made, and the message says the disk is full.
+TEST_F(SevenExportsTest, ADiskWithNoRoomForAnotherFileIsSaidToBeFull)
+{
+    {
+        const test::NoFreeEntryDisk disk(folder.file(QStringLiteral("ARCHIVI")));
+        if (!disk.holds())
+            GTEST_SKIP() << disk.why().toStdString();
+        form()->Command2->click();
+        expectEarlierExportsOnly();
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).text,
+        NoneWritten.arg(archives())
+            + QStringLiteral("Non è stato possibile scrivere i file %1: %2")
+                  .arg(QStringLiteral("VIAGBL.RTF, VIAPAL1.RTF, VIASCL1A.RTF, VIAASC1A.RTF, VIARISC.RTF, "
+                                      "VIAPORT.RTF e VIAANAGR.RTF"),
+                      DiskFull));
 }
 
 // Writes pictures of the print form at its opening size and of the general table's preview into the

@@ -224,10 +224,10 @@ TEST_F(PrintFrame, FailuresAreReported)
     EXPECT_EQ(runner.runs.size(), 2 + 7);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown().at(0).text,
-        QStringLiteral("2 file su 7 non sono stati creati:\n- Rossi Mar1A5.RTF: disco pieno\n"
-                       "- D'Amico _1A3.RTF: disco pieno\nPerciò non è stato scritto nessun altro file di "
-                       "questa stampa: i file si scrivono tutti o nessuno, e quelli che c'erano nella "
-                       "directory %1 sono rimasti come erano.")
+        QStringLiteral(
+            "Nessun file di questa stampa è stato scritto o cambiato: i file si scrivono tutti o "
+            "nessuno, e quelli che c'erano nella directory %1 sono rimasti come erano.\nNon è stato "
+            "possibile scrivere i file Rossi Mar1A5.RTF e D'Amico _1A3.RTF: disco pieno.")
             .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
     EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("!!! Attenzione !!!"));
     EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);

@@ -245,16 +245,15 @@ TEST_F(TerraceReports, AMissingDefinitionIsSaidOnceForTutti)
     // not take their name either: a command's files are written all of them or none.
     EXPECT_EQ(exports(), QStringList());
     ASSERT_EQ(boxes.shown().size(), 1);
-    const QString text = boxes.shown().at(0).text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("7 file su 8 non sono stati creati:\n- Rossi Mar1A5.RTF: "
-                                               "file di stampa non trovato: ")))
-        << text.toStdString();
-    EXPECT_EQ(text.count(u'\n'), 8);
-    EXPECT_TRUE(text.endsWith(
-        QStringLiteral("\nPerciò non è stato scritto nessun altro file di questa stampa: i file si scrivono "
-                       "tutti o nessuno, e quelli che c'erano nella directory %1 sono rimasti come erano.")
-            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI"))))))
-        << text.toStdString();
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral(
+            "Nessun file di questa stampa è stato scritto o cambiato: i file si scrivono tutti o "
+            "nessuno, e quelli che c'erano nella directory %1 sono rimasti come erano.\nNon è stato "
+            "possibile scrivere i file Rossi Mar1A5.RTF, D'Amico _1A3.RTF, Rossi Mar2A5.RTF, Bianchi "
+            "A1B7.RTF, Bianchi A1B7_2.RTF, SNC A_B2Nessuna2.RTF e X_Y1C9.RTF: file di stampa non "
+            "trovato: %2.")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI"))),
+                definition(QStringLiteral("T_SUP_TER.GST"))));
 }
 
 TEST_F(TerraceReports, AnExportThatCannotBeWrittenIsReported)
@@ -285,10 +284,14 @@ TEST_F(TerraceReports, WithoutAnArchiveFolderTuttiSaysSoOnce)
     terraces::frm_terrazze *form = openFrame();
     print(form, Destination::File, false, true, true);
     ASSERT_EQ(boxes.shown().size(), 1);
-    const QString text = boxes.shown().at(0).text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("7 file su 7 non sono stati creati:\n- Rossi Mar1A5.RTF: "
-                                               "impossibile scrivere il file ")))
-        << text.toStdString();
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral(
+            "Nessun file di questa stampa è stato scritto o cambiato: i file si scrivono tutti o "
+            "nessuno, e quelli che c'erano nella directory %1 sono rimasti come erano.\nNon è stato "
+            "possibile scrivere i file Rossi Mar1A5.RTF, D'Amico _1A3.RTF, Rossi Mar2A5.RTF, Bianchi "
+            "A1B7.RTF, Bianchi A1B7_2.RTF, SNC A_B2Nessuna2.RTF e X_Y1C9.RTF: file o cartella "
+            "inesistente.")
+            .arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ARCHIVI")))));
 }
 
 TEST_F(TerraceReports, TheWindowOpensAPreviewWithTheTerraceTitle)

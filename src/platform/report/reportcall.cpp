@@ -37,6 +37,20 @@ QString sentence(const QString &text)
     return text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?') ? text : text + u'.';
 }
 
+/** Names for a sentence: "A", "A e B", "A, B e C"; beyond the first ones, how many more. */
+QString namesSaid(const QStringList &names)
+{
+    if (names.size() == 1)
+        return names.first();
+    if (names.size() > ListedLines) {
+        return QStringLiteral("%1 e altri %2")
+            .arg(names.first(ListedLines).join(QStringLiteral(", ")))
+            .arg(names.size() - ListedLines);
+    }
+    return QStringLiteral("%1 e %2").arg(
+        names.first(names.size() - 1).join(QStringLiteral(", ")), names.last());
+}
+
 QString writtenText(const QString &name)
 {
     return QStringLiteral("Il file è stato chiamato: %1 ed è stato inserito nella directory %2")
@@ -50,9 +64,9 @@ void ExportSummary::add(const QString &writtenName, const QString &passedOver, c
     m_files.append({ writtenName, passedOver, otherOwner });
 }
 
-void ExportSummary::addFailure(const QString &name, const QString &why)
+void ExportSummary::addFailure(const QString &name, const QString &why, const QString &cause)
 {
-    m_failures.append({ name, why });
+    m_failures.append({ name, why, cause });
 }
 
 void ExportSummary::settle(const ReportResult &finished)
@@ -80,35 +94,46 @@ void ExportSummary::settle(const ReportResult &finished)
 QString ExportSummary::text() const
 {
     const QString folder = QDir::toNativeSeparators(ReportCall::exportFolder());
-    if (!m_failures.isEmpty() || !m_notPlaced.isEmpty()) {
-        // None of the command's files took its name: every earlier one is as it was.
-        QString text;
-        if (!m_notPlaced.isEmpty()) {
-            text = QStringLiteral("I file di questa stampa non sono stati scritti: %1")
-                       .arg(sentence(m_notPlaced));
-        } else if (m_failures.size() == 1) {
-            text = QStringLiteral("Il file %1 non è stato creato: %2")
-                       .arg(m_failures.first().first, sentence(m_failures.first().second));
-        } else {
-            QStringList lines;
-            for (const auto &[name, why] : m_failures)
-                lines.append(QStringLiteral("%1: %2").arg(name, why));
-            text = QStringLiteral("%1 file su %2 non sono stati creati:\n- %3")
-                       .arg(m_failures.size())
-                       .arg(m_failures.size() + m_files.size())
-                       .arg(messageLines(lines, ListedLines).join(QStringLiteral("\n- ")));
+    if (!m_notPlaced.isEmpty()) {
+        return QStringLiteral("I file di questa stampa non sono stati scritti: %1\nI file che c'erano nella "
+                              "directory %2 sono rimasti come erano.")
+            .arg(sentence(m_notPlaced), folder);
+    }
+    if (!m_failures.isEmpty()) {
+        if (m_failures.size() == 1 && m_files.isEmpty()) {
+            return QStringLiteral("Il file %1 non è stato creato: %2")
+                .arg(m_failures.first().name, sentence(m_failures.first().why));
         }
-        if (!m_notPlaced.isEmpty())
+        // None of the command's files took its name: every earlier one is as it was. The files that
+        // failed for one reason (a full disk fails every one after the first) are named together.
+        QStringList reasons;
+        QList<QStringList> failed;
+        for (const Failure &failure : m_failures) {
+            const QString why = failure.cause.isEmpty() ? failure.why : failure.cause;
+            const qsizetype at = reasons.indexOf(why);
+            if (at >= 0) {
+                failed[at].append(failure.name);
+            } else {
+                reasons.append(why);
+                failed.append({ failure.name });
+            }
+        }
+        QString text = QStringLiteral("Nessun file di questa stampa è stato scritto o cambiato: i file si "
+                                      "scrivono tutti o nessuno, e quelli che c'erano nella directory %1 "
+                                      "sono rimasti come erano.\n")
+                           .arg(folder);
+        if (reasons.size() == 1) {
             return text
-                + QStringLiteral("\nI file che c'erano nella directory %1 sono rimasti come erano.")
-                      .arg(folder);
-        if (!m_files.isEmpty())
-            text += QStringLiteral(
-                "\nPerciò non è stato scritto nessun altro file di questa stampa: i file si "
-                "scrivono tutti o nessuno, e quelli che c'erano nella directory %1 sono "
-                "rimasti come erano.")
-                        .arg(folder);
-        return text;
+                + QStringLiteral("Non è stato possibile scrivere %1 %2: %3")
+                      .arg(failed.first().size() == 1 ? QStringLiteral("il file") : QStringLiteral("i file"),
+                          namesSaid(failed.first()), sentence(reasons.first()));
+        }
+        QStringList lines;
+        for (qsizetype i = 0; i < reasons.size(); ++i)
+            lines.append(QStringLiteral("%1: %2").arg(namesSaid(failed.at(i)), sentence(reasons.at(i))));
+        return text
+            + QStringLiteral("Non è stato possibile scrivere questi file:\n- %1")
+                  .arg(messageLines(lines, ListedLines).join(QStringLiteral("\n- ")));
     }
     if (m_files.isEmpty())
         return QString();
@@ -181,7 +206,7 @@ bool ReportCall::reportStep(ReportControl &control, const QString &exportFlag, c
     const ReportResult result = control.setAction(1);
     if (!result.ok) {
         if (exporting && control.Destination == ReportDestination::File && report.summary) {
-            report.summary->addFailure(report.exportName, result.message);
+            report.summary->addFailure(report.exportName, result.message, result.cause);
             return false;
         }
         const QString text = control.Destination == ReportDestination::File

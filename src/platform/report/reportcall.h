@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 namespace zav::platform {
 
 /**
@@ -18,7 +16,8 @@ namespace zav::platform {
  *
  * The exports of a command are one batch (see ReportBatch): they take their names all together
  * when the command ends, or none of them does when one could not be written. The message says
- * which: the files written, or the files not created and why, and that no other file was written.
+ * which: the files written, or that no file was written or changed and which files could not be
+ * written and why.
  */
 class ExportSummary
 {
@@ -30,8 +29,9 @@ public:
      */
     void add(const QString &writtenName, const QString &passedOver = QString(),
         const QString &otherOwner = QString());
-    /** @brief A file not created, by the name asked for, and why (in the run's words). */
-    void addFailure(const QString &name, const QString &why);
+    /** @brief A file not created, by the name asked for, and why (in the run's words); `cause` is
+     * why without naming the file, when `why` names it (see ReportResult::cause). */
+    void addFailure(const QString &name, const QString &why, const QString &cause = QString());
     /**
      * @brief The end of the command's batch (ReportBatch::finish): each file under the name it took
      * (a file made meanwhile under the name it was to take passes it to another), or none written
@@ -42,8 +42,9 @@ public:
     /**
      * @brief The message: one file, "Il file è stato chiamato: NAME ed è stato inserito nella
      * directory FOLDER"; several, their count, the folder and their names, one a line (the first
-     * ones, then how many more). The files named apart are told first. When a file was not created,
-     * that file and why, and that no other file of the command was written. Empty when nothing was
+     * ones, then how many more). The files named apart are told first. When a file of a command of
+     * several was not created: that no file was written or changed, then the files that could not be
+     * written, those that failed for one reason named together, and why. Empty when nothing was
      * exported.
      */
     QString text() const;
@@ -59,7 +60,13 @@ private:
         QString otherOwner;
     };
     QList<File> m_files;
-    QList<std::pair<QString, QString>> m_failures;
+    struct Failure
+    {
+        QString name;
+        QString why;
+        QString cause; ///< why, without naming the file (empty: `why` does not name it)
+    };
+    QList<Failure> m_failures;
     /** Why the files written did not take their names, when that failed (empty: it did not). */
     QString m_notPlaced;
 };

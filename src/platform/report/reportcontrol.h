@@ -78,6 +78,9 @@ struct ReportResult
 {
     bool ok = true;
     QString message;
+    /** Why a failed run failed, without naming its file, when `message` names it ("impossibile
+     * scrivere il file ...: " and this); empty when `message` says it whole. */
+    QString cause;
     /** An export written: the file written, which is not `PrintFileName` when the file there was
      * not this project's export; then `exportPassedOver` is that file and `exportOtherOwner` the
      * project archive it records (empty when it records none). */

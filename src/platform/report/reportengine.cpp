@@ -70,17 +70,17 @@ bool writeWhole(QFileDevice &file, const QByteArray &bytes)
     return file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
 }
 
+/** Why a file could not be written, without naming it. */
 QString writeFailure(const QFileDevice &file, const QString &path)
 {
-    const QString why = file.error() == QFileDevice::NoError && isDiskFull(path) ? systemFailureText(ENOSPC)
-                                                                                 : fileFailureText(file);
-    return QStringLiteral("impossibile scrivere il file %1: %2").arg(path, why);
+    return file.error() == QFileDevice::NoError && isDiskFull(path) ? systemFailureText(ENOSPC)
+                                                                    : fileFailureText(file);
 }
 
 /**
  * Writes a file of a batch aside, under a name of its own in the same folder, so that a failed write
  * leaves no half file behind; it keeps the permissions of the file it will replace. Why it could not
- * be written, or nothing and its name in `asideName`.
+ * be written (without naming it), or nothing and its name in `asideName`.
  */
 std::optional<QString> writeAside(const QString &path, const QByteArray &bytes, QString &asideName)
 {
@@ -186,8 +186,12 @@ ReportResult exportFile(const ReportContent &content, const ReportProperties &re
         namesIn(batch, QFileInfo(report.PrintFileName).absolutePath()));
     diskStepDone(ReportEngine::DiskStep::Writing, target.path);
     QString aside;
-    if (const std::optional<QString> failure = writeAside(target.path, rtf, aside))
-        return ReportResult::failure(*failure);
+    if (const std::optional<QString> failure = writeAside(target.path, rtf, aside)) {
+        ReportResult result = ReportResult::failure(
+            QStringLiteral("impossibile scrivere il file %1: %2").arg(target.path, *failure));
+        result.cause = *failure;
+        return result;
+    }
     batch.append({ aside, report.PrintFileName, target.path, report.ExportOwner });
     ReportResult result = ReportResult::success();
     result.exportFile = target.path;
@@ -239,10 +243,19 @@ ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
         if (took.error != 0) {
             for (qsizetype j = placed.size() - 1; j >= 0; --j)
                 OwnedFiles::withdraw(placed.at(j));
+            // What lies aside now is this batch's, or what another program's replace of a name
+            // took away (see OwnedFiles::place): either goes.
             discard();
-            result = ReportResult::failure(QStringLiteral("impossibile scrivere il file %1: %2")
-                                               .arg(took.path, systemFailureText(took.error)));
-            return result;
+            if (took.error == OwnedFiles::ReplacedMeanwhile) {
+                return ReportResult::failure(
+                    QStringLiteral("un altro programma ha messo un suo file con il nome %1 proprio mentre "
+                                   "questa stampa lo prendeva, e il file dell'altro programma è rimasto "
+                                   "com'è: controllare quel file e ripetere la stampa")
+                        .arg(took.path));
+            }
+            // The file is whole aside: what failed is its taking the name.
+            return ReportResult::failure(QStringLiteral("impossibile creare il file %1: %2")
+                                             .arg(took.path, systemFailureText(took.error)));
         }
         placed.append(took);
         result.placed.append({ file.planned, took.path, took.passedOver, took.otherOwner });

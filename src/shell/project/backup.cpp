@@ -4,6 +4,8 @@
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
+#include "platform/diskspace.h"
+#include "platform/failuretexts.h"
 #include "platform/ownedfiles.h"
 #include "platform/windowspaths.h"
 #include "platform/workfolder.h"
@@ -123,15 +125,29 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         // same time has its own folder; one that was stopped left its folder to this one, which
         // removes it.
         const platform::WorkFolder work(folder, WorkPrefix);
-        if (!work.isValid())
-            throw platform::ZipError(QStringLiteral("%1: impossibile scrivere nella cartella")
-                                         .arg(QDir::toNativeSeparators(folder)));
+        if (!work.isValid()) {
+            const int why = work.error();
+            throw platform::ZipError(
+                QStringLiteral("%1: impossibile scrivere nella cartella (%2)")
+                    .arg(QDir::toNativeSeparators(folder),
+                        why != 0 ? platform::systemFailureText(why) : QStringLiteral("errore sconosciuto")),
+                why == ENOSPC || why == EDQUOT || (why == 0 && platform::isDiskFull(folder)));
+        }
         QList<BackupEntry> copies;
         int serial = 0;
         for (const BackupEntry &entry : backupEntries(archivePath)) {
             copying = entry.path;
             const QString copy = work.filePath(QStringLiteral("copia%1").arg(++serial));
-            platform::Database::open(entry.path).copyTo(copy);
+            platform::Database archive = platform::Database::open(entry.path);
+            try {
+                archive.copyTo(copy);
+            } catch (const platform::DbError &error) {
+                // On a disk with no room for one more file SQLite says only that it cannot open
+                // the copy.
+                if (error.code() != platform::DbErrorCode::DiskFull && platform::isDiskFull(copy))
+                    throw platform::DbError(platform::DbErrorCode::DiskFull, error.message());
+                throw;
+            }
             copies.append({ entry.entryName, copy });
         }
         copying.clear();
@@ -151,6 +167,17 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         outcome.zipPath = placed.path;
         outcome.passedOverZip = placed.passedOver;
         outcome.otherProject = placed.otherOwner;
+        if (placed.error == platform::OwnedFiles::ReplacedMeanwhile) {
+            // The zip is gone with the other program's replace; what lies at the name is that
+            // program's, and no earlier copy of this project's is left to speak of.
+            outcome.error
+                = QStringLiteral("Un altro programma ha messo un suo file con il nome %1 proprio "
+                                 "mentre la copia lo prendeva, e il file dell'altro programma è "
+                                 "rimasto com'è.\nLa copia non è stata fatta: controllare quel file "
+                                 "e ripetere la copia.")
+                      .arg(QFileInfo(outcome.zipPath).fileName());
+            return outcome;
+        }
         if (placed.error != 0) {
             throw platform::ZipError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(outcome.zipPath),
                                          platform::systemFailureText(placed.error)),
