@@ -32,6 +32,31 @@ bool showsAsBlank(char32_t c)
     }
 }
 
+// A space that is not the space: one of another width, or one that does not break.
+bool isOtherSpace(char32_t c)
+{
+    return QChar::category(c) == QChar::Separator_Space && c != u' ';
+}
+
+bool isLineBreak(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+bool isMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// "U+00A0": the code by which a message names a character.
+QString codeOf(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
 } // namespace
 
 bool hasHiddenCharacters(const QString &text)
@@ -45,9 +70,15 @@ bool hasHiddenCharacters(const QString &text)
     return false;
 }
 
-std::optional<QString> typedNameProblem(
-    const QString &name, int maxLength, const QString &whose, const QString &kind)
+QString composedName(const QString &typed)
 {
+    return typed.normalized(QString::NormalizationForm_C);
+}
+
+std::optional<QString> typedNameProblem(
+    const QString &typed, int maxLength, const QString &whose, const QString &kind)
+{
+    const QString name = composedName(typed);
     if (name.size() > maxLength)
         return QStringLiteral("Il nome %1 è troppo lungo (%2 caratteri): può avere al massimo %3 caratteri.")
             .arg(whose)
@@ -59,15 +90,39 @@ std::optional<QString> typedNameProblem(
             "formato, che non si vedono o cambiano il verso del testo. Scrivere il nome con "
             "lettere, cifre e segni visibili.")
             .arg(kind);
-    // Such a character would make the name look like another in every list ("VIALE " beside
-    // "VIALE"), wherever it stands: a space, which shows as one, serves between words.
+    // Each of these would make the name look like another in every list ("VIA ROMA" beside
+    // "VIA ROMA" with a no-break space, "VIALE " beside "VIALE"), wherever it stands: the space
+    // alone serves between words.
+    bool marksALetter = false; // whether a combining mark here would sit on a visible character
     for (const char32_t c : name.toUcs4()) {
         if (showsAsBlank(c))
             return QStringLiteral(
                 "\"%1\" non è un nome %2 valido: contiene un carattere che non si vede o si vede come uno "
-                "spazio (U+%3), e il nome sembrerebbe un altro. Scrivere il nome con lettere, cifre, "
+                "spazio (%3), e il nome sembrerebbe un altro. Scrivere il nome con lettere, cifre, "
                 "spazi e segni visibili.")
-                .arg(name, kind, QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+                .arg(name, kind, codeOf(c));
+        if (isLineBreak(c))
+            return QStringLiteral(
+                "Il nome scritto non è un nome %1 valido: contiene un carattere che va a capo (%2). "
+                "Scrivere il nome su una sola riga, con lettere, cifre, spazi e segni visibili.")
+                .arg(kind, codeOf(c));
+        if (isOtherSpace(c))
+            return QStringLiteral(
+                "\"%1\" non è un nome %2 valido: contiene uno spazio diverso dallo spazio normale (%3), "
+                "e il nome sembrerebbe un altro. Scrivere gli spazi con la barra spaziatrice.")
+                .arg(name, kind, codeOf(c));
+        if (isMark(c)) {
+            // An accent on nothing shows alone, or on the quotes and blanks around the name.
+            if (!marksALetter)
+                return QStringLiteral(
+                    "\"%1\" non è un nome %2 valido: contiene un segno (un accento o simile, %3) "
+                    "all'inizio del nome o dopo uno spazio, dove non accompagna nessuna lettera. "
+                    "Scrivere il segno subito dopo la sua lettera, o toglierlo.")
+                    .arg(name, kind, codeOf(c));
+            continue; // the next mark sits on the same character
+        }
+        // Every other blank or invisible character is refused above: only the space is left.
+        marksALetter = c != u' ';
     }
     return std::nullopt;
 }

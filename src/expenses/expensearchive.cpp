@@ -245,10 +245,11 @@ QString ExpenseArchive::archivesFolder()
     return platform::ProgramFolder::file(QStringLiteral("ARCHIVI"));
 }
 
-QString ExpenseArchive::nameProblem(const QString &name)
+QString ExpenseArchive::nameProblem(const QString &typed)
 {
-    // The rules of a project's name: a length the file system takes, whatever the characters, and no
-    // character that shows nothing or reverses the text.
+    const QString name = engine::composedName(typed);
+    // The rule of every typed name: a length the file system takes, whatever the characters, and no
+    // character that shows nothing, reverses the text or shows as a blank without being the space.
     if (const std::optional<QString> problem = engine::typedNameProblem(
             name, MaxNameLength, QStringLiteral("della tabella"), QStringLiteral("di tabella")))
         return *problem;
@@ -260,7 +261,7 @@ QString ExpenseArchive::nameProblem(const QString &name)
             .arg(name);
     }
     // The archive is built beside its journal, whose name is longer: each must fit.
-    if ((name.toUpper() + ArchiveExtension + QStringLiteral("-journal")).toUtf8().size() > MaxFileNameBytes)
+    if ((QFileInfo(pathFor(name)).fileName() + QStringLiteral("-journal")).toUtf8().size() > MaxFileNameBytes)
         return QStringLiteral("Il nome della tabella è troppo lungo per un nome di file: le sue lettere "
                               "accentate o i suoi simboli occupano più spazio. Scrivere un nome più corto.");
     return QString();
@@ -268,7 +269,8 @@ QString ExpenseArchive::nameProblem(const QString &name)
 
 QString ExpenseArchive::pathFor(const QString &name)
 {
-    return QDir(archivesFolder()).filePath(name.toUpper() + ArchiveExtension);
+    // Upper-cased, a letter may come apart from its accent ("ΐ"): composed again.
+    return QDir(archivesFolder()).filePath(engine::composedName(name.toUpper()) + ArchiveExtension);
 }
 
 ExpenseArchive::Ownership ExpenseArchive::ownership(const QString &path, const QString &projectArchive)

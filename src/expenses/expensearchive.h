@@ -44,12 +44,14 @@ public:
     static constexpr int MaxNameLength = 60;
     /**
      * @brief Why a typed name cannot become an archive's file name, or empty text when it can.
-     * A name follows the rules of a project's name: at most MaxNameLength characters, no control
-     * or format character; and it is a plain file name: no leading ".", no "/", "\", ".." or ":",
-     * and short enough in bytes, upper-cased with its extension, for the archive built aside.
+     * The name is looked at composed (engine::composedName) and follows the rule of every typed
+     * name (engine::typedNameProblem): at most MaxNameLength characters, no control or format
+     * character, no blank but the space, no accent on no letter; and it is a plain file name: no
+     * leading ".", no "/", "\", ".." or ":", and short enough in bytes, as pathFor() names it, for
+     * the archive built aside.
      */
-    static QString nameProblem(const QString &name);
-    /** @brief "ARCHIVI/NAME.TSP": only the name is upper-cased, never the folder's path. */
+    static QString nameProblem(const QString &typed);
+    /** @brief "ARCHIVI/NAME.TSP", the name upper-cased and composed, never the folder's path. */
     static QString pathFor(const QString &name);
     /** @brief Whose an archive is, seen from one project. */
     enum class Claim {

@@ -4,6 +4,7 @@
 
 #include "engine/databasefailure.h"
 #include "engine/messageboxes.h"
+#include "engine/typednames.h"
 #include "engine/var_gbl.h"
 #include "expenses/expensearchive.h"
 #include "expenses/expenseformparts.h"
@@ -172,7 +173,7 @@ void frm_ripart_spese::Command1_Click()
     const std::optional<QString> answer
         = dialogs().inputBox(QStringLiteral("Inserire il nome della Tabella."),
             QStringLiteral("Crea Tabella"), VAR_GBL.nome_progetto);
-    const QString name = answer.value_or(QString()).trimmed();
+    const QString name = engine::composedName(answer.value_or(QString()).trimmed());
     if (name.isEmpty())
         return;
     const QString problem = ExpenseArchive::nameProblem(name);

@@ -153,11 +153,7 @@ void frm_tabelle::create()
         return;
     }
     if (refused) {
-        engine::warn(
-            QStringLiteral("Nome di tabella non valido: usare solo lettere, cifre, spazi e \"_\", al "
-                           "più %1 caratteri.")
-                .arg(UserTables::MaxNameLength),
-            engine::MessageTitle::Warning);
+        engine::warn(UserTables::nameProblem(name).value_or(QString()), engine::MessageTitle::Warning);
         Text1->setFocus();
         return;
     }

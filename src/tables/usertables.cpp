@@ -1,6 +1,7 @@
 #include "tables/usertables.h"
 
 #include "engine/archive.h"
+#include "engine/typednames.h"
 
 namespace zav::tables {
 
@@ -49,14 +50,30 @@ const QStringList &UserTables::archiveTables()
 
 QString UserTables::nameOf(const QString &typed)
 {
-    return typed.trimmed().toUpper();
+    return engine::composedName(typed.trimmed().toUpper());
+}
+
+std::optional<QString> UserTables::nameProblem(const QString &name)
+{
+    const QString invalid
+        = QStringLiteral("Nome di tabella non valido: usare solo lettere, cifre, spazi e \"_\", al più %1 "
+                         "caratteri.")
+              .arg(MaxNameLength);
+    if (name.size() > MaxNameLength)
+        return invalid;
+    if (std::optional<QString> problem = engine::typedNameProblem(
+            name, MaxNameLength, QStringLiteral("della tabella"), QStringLiteral("di tabella")))
+        return problem;
+    if (!Database::isValidName(name))
+        return invalid;
+    return std::nullopt;
 }
 
 std::optional<UserTables::Refusal> UserTables::refusal(Database &db, const QString &name)
 {
     if (name.trimmed().isEmpty())
         return Refusal::Empty;
-    if (name.size() > MaxNameLength || !Database::isValidName(name))
+    if (nameProblem(name))
         return Refusal::Invalid;
     // The database keeps its own tables under this prefix.
     if (name.startsWith(QStringLiteral("SQLITE_"), Qt::CaseInsensitive)

@@ -14,10 +14,10 @@ namespace zav::tables {
  * @brief The user's own thousandths tables of a project archive: tables of ten fields in a fixed
  * order, each named in the list table `NEW_TAB`.
  *
- * A name becomes a table only after it is checked here (letters, digits, blanks and "_", at most
- * 64 characters, not a table of the archive nor one of the archive's own tables), and reaches SQL
- * only as a quoted identifier. Creating makes the table and its list row together; dropping
- * removes the list row only once the table is gone.
+ * A name becomes a table only after it is checked here (the rule of every typed name; letters,
+ * digits, spaces and "_", at most 64 characters; not a table of the archive nor one of the
+ * archive's own tables), and reaches SQL only as a quoted identifier. Creating makes the table and
+ * its list row together; dropping removes the list row only once the table is gone.
  */
 class UserTables
 {
@@ -34,12 +34,22 @@ public:
     /** @brief Why a name cannot be given to a new table. */
     enum class Refusal {
         Empty, ///< nothing but blanks
-        Invalid, ///< a character that is not a letter, digit, blank or "_", or too long
+        Invalid, ///< too long, or a character nameProblem() refuses
         Exists, ///< a table of the archive, or one of the archive's own tables, has it
     };
 
-    /** @brief The name a typed text gives: upper-cased, without blanks at its ends. */
+    /** @brief The name a typed text gives: upper-cased, without blanks at its ends, composed
+     * (engine::composedName). */
     static QString nameOf(const QString &typed);
+
+    /**
+     * @brief Why @p name cannot name a table whatever the archive holds, as the message to show;
+     * none when it can. Refused: a name longer than MaxNameLength, one the rule of every typed name
+     * refuses (engine::typedNameProblem: a blank but the space, a character that shows as a blank,
+     * an accent on no letter, each named by its code), and one with a character that is not a
+     * letter, a digit, a space or "_".
+     */
+    static std::optional<QString> nameProblem(const QString &name);
 
     /** @brief Why @p name (already upper-cased) cannot be a new table of @p db; none when it can. */
     static std::optional<Refusal> refusal(platform::Database &db, const QString &name);

@@ -40,11 +40,11 @@ TEST_F(ExpenseArchiveTest, TemplateHoldsFiveTablesAndTheThreeAmountRows)
 TEST_F(ExpenseArchiveTest, NamesArePlainFileNames)
 {
     // The length of a project's name, in characters, and in bytes what the archive built aside and its
-    // journal need: 60 "ΐ" upper-case to three characters each, 360 bytes.
+    // journal need: 60 "ᾷ" upper-case to three characters each that compose no further, 360 bytes.
     for (const QString &bad : { QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
              QStringLiteral("c:x"), QStringLiteral("a..b"), QStringLiteral("tab\tx"), QStringLiteral("."),
              QStringLiteral(".x"), QStringLiteral("a\u202Eb"), QStringLiteral("a\u200Bb"), QString(61, u'x'),
-             QString(300, u'x'), QString(120, u'à'), QString(60, QChar(0x0390)) }) {
+             QString(300, u'x'), QString(120, u'à'), QString(60, QChar(0x1FB7)) }) {
         EXPECT_FALSE(ExpenseArchive::nameProblem(bad).isEmpty()) << qPrintable(bad.left(20));
     }
     for (const QString &good : { QStringLiteral("prova"), QStringLiteral("Perù 2"),
@@ -55,6 +55,11 @@ TEST_F(ExpenseArchiveTest, NamesArePlainFileNames)
         folder.path() + QStringLiteral("/ARCHIVI/PROVA.TSP"));
     EXPECT_EQ(
         ExpenseArchive::pathFor(QStringLiteral("Perù")), folder.path() + QStringLiteral("/ARCHIVI/PERÙ.TSP"));
+    // Upper-cased, "ΐ" comes apart in three characters (Ι, the diaeresis, the acute accent): composed
+    // again, Ϊ and the acute, 4 bytes, so that 60 of them make a name.
+    EXPECT_EQ(ExpenseArchive::pathFor(QStringLiteral("\u0390")),
+        folder.path() + QStringLiteral("/ARCHIVI/\u03AA\u0301.TSP"));
+    EXPECT_TRUE(ExpenseArchive::nameProblem(QString(60, QChar(0x0390))).isEmpty());
 }
 
 TEST_F(ExpenseArchiveTest, TheProjectsArchiveIsFoundWithoutRegardToCase)

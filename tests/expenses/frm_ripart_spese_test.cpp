@@ -145,14 +145,16 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
 
 // The archive is built beside its journal, whose name is the longer: a name whose journal takes
 // exactly the 255 bytes a file name can have makes its table; one byte more is refused with the
-// reason. Each "ΐ" is one character of two bytes that its capital writes in six.
+// reason. Each "ᾷ" is one character of three bytes that its capital, composed, writes in six.
 TEST_F(ExpenseFormTest, ATableNameIsTakenWhileItsJournalNameFitsAFileName)
 {
     fillProject();
     frm_ripart_spese *f = form();
-    const auto name = [](int wide, int plain) { return QString(wide, QChar(0x0390)) + QString(plain, u'a'); };
+    const auto name = [](int wide, int plain) { return QString(wide, QChar(0x1FB7)) + QString(plain, u'a'); };
     const auto journalBytes = [](const QString &typed) {
-        return (typed.toUpper() + QStringLiteral(".TSP-journal")).toUtf8().size();
+        return (typed.toUpper().normalized(QString::NormalizationForm_C) + QStringLiteral(".TSP-journal"))
+            .toUtf8()
+            .size();
     };
     const QString fits = name(40, 3); // 43 characters, 40 x 6 + 3 = 243 bytes in capitals
     const QString over = name(40, 4); // 44 characters, 40 x 6 + 4 = 244

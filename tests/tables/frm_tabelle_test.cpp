@@ -3,6 +3,7 @@
 
 #include "support/child.h"
 #include "support/keyboard.h"
+#include "support/typednamecases.h"
 #include "tablesfixture.h"
 #include "workspace/frm_ins_coeff.h"
 #include "workspace/workspacecommands.h"
@@ -167,6 +168,38 @@ TEST_F(UserTablesFormTest, CreateRefusesNamesThatCannotBeANewTable)
     EXPECT_EQ(listed(), QStringList { QStringLiteral("GARAGE") });
     EXPECT_EQ(Database::open(project).tables(), tablesBefore);
     EXPECT_TRUE(hasTable(QStringLiteral("MILLESIMI")));
+}
+
+// Each name of the table typed into "Crea": refused with the character's code (a Hangul filler
+// too, which counts as a letter) and nothing created; or made under its name composed, where
+// "CAFFE" and the grave accent finds the table CAFFÈ.
+TEST_F(UserTablesFormTest, EveryTypedNameFollowsTheOneRule)
+{
+    userTable(ExistingTypedName);
+    frm_tabelle *f = form();
+    for (const TypedNameCase &c : typedNameCases()) {
+        SCOPED_TRACE(c.what);
+        const QStringList tablesBefore = Database::open(project).tables();
+        const QStringList listedBefore = listed();
+        boxes.clear();
+        f->Text1->setText(c.typed);
+        f->Command1_Click(0);
+        if (!c.refusedCode.isEmpty() || c.isTheExistingName) {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            if (c.isTheExistingName)
+                EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Tabella già esistente. Cambia il nome."));
+            else
+                EXPECT_TRUE(boxes.shown().at(0).text.contains(c.refusedCode))
+                    << boxes.shown().at(0).text.toStdString();
+            EXPECT_EQ(Database::open(project).tables(), tablesBefore);
+            EXPECT_EQ(listed(), listedBefore);
+            continue;
+        }
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_EQ(f->Text1->text(), c.kept);
+        EXPECT_TRUE(hasTable(c.kept));
+        EXPECT_EQ(listed(), QStringList(listedBefore) << c.kept);
+    }
 }
 
 TEST_F(UserTablesFormTest, DropAsksThenRemovesTheTableAndItsListRow)

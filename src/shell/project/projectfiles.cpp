@@ -96,16 +96,15 @@ QString projectFileName(const QString &projectName, ProjectFile file)
     return projectName + extension(file);
 }
 
-std::optional<QString> projectNameProblem(const QString &name)
+std::optional<QString> projectNameProblem(const QString &typed)
 {
-    // Characters that show nothing or change how the text around them shows (a line break, the
-    // marks that reverse the direction of the text) would make the name read as another in every
-    // list and message.
+    const QString name = keptName(typed);
+    // The rule of every typed name: no character that shows nothing, changes how the text around it
+    // shows, or shows as a blank without being the space.
     if (std::optional<QString> problem = engine::typedNameProblem(
             name, MaxProjectNameLength, QStringLiteral("del progetto"), QStringLiteral("di progetto")))
         return problem;
-    // A blank at either end (the no-break space too) would not be seen in a list, and a name of
-    // blanks alone shows nothing.
+    // A space at either end would not be seen in a list, and a name of spaces alone shows nothing.
     if (name.trimmed() != name)
         return QStringLiteral(
             "\"%1\" non è un nome di progetto valido: il nome non può iniziare o finire con "
@@ -120,7 +119,7 @@ std::optional<QString> projectNameProblem(const QString &name)
 
 QString keptName(const QString &typed)
 {
-    return typed.normalized(QString::NormalizationForm_C);
+    return engine::composedName(typed);
 }
 
 bool sameShownName(const QString &a, const QString &b, Qt::CaseSensitivity cs)

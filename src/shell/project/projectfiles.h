@@ -52,17 +52,18 @@ inline constexpr int MaxProjectNameLength = 60;
 
 /**
  * @brief Why a typed project name cannot name a project, as the message to show; no value when it
- * can. A name is refused when it is longer than MaxProjectNameLength, holds "." (the files of
- * project "A.B" would pass for companions of project "A"), a folder separator ("/" or "\"), a
- * control or format character (a line break, a mark that reverses the text) or half a character,
- * or a blank at either end (the no-break space too; a name of blanks alone). An empty name is the
- * caller's to handle.
+ * can. The name is looked at as it is kept (keptName()). It is refused when the rule of every
+ * typed name refuses it (engine::typedNameProblem: longer than MaxProjectNameLength, a control or
+ * format character, a blank other than the space, a character that shows as a blank, an accent
+ * on no letter), or when it holds "." (the files of project "A.B" would pass for companions of
+ * project "A") or a folder separator ("/" or "\"), or a space at either end (a name of spaces
+ * alone). An empty name is the caller's to handle.
  */
-std::optional<QString> projectNameProblem(const QString &name);
+std::optional<QString> projectNameProblem(const QString &typed);
 
 /**
  * @brief A typed name as a project's files keep it: each accented letter composed in one character
- * where it can be (Unicode's form C), so that a name that looks the same is written the same.
+ * where it can be (engine::composedName), so that a name that looks the same is written the same.
  */
 QString keptName(const QString &typed);
 
