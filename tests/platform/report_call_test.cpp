@@ -168,8 +168,10 @@ TEST(ReportCallNames, TheExportPrefixIsTheFirstThreeWholeCharactersOfTheProjects
         // Characters outside the basic plane are two code units each.
         { "\U0001D538\U0001D539\U0001D53B\U0001D53C", "\U0001D538\U0001D539\U0001D53B" },
         { "A\U0001D539CD", "A\U0001D539C" },
-        // A letter with a combining accent is one character.
-        { "e\u0301e\u0301e\u0301e", "e\u0301e\u0301e\u0301" },
+        // A letter with a combining accent is one character, and the file name is kept composed.
+        { "e\u0301e\u0301e\u0301e", "\u00e9\u00e9\u00e9" },
+        { "CAFFE\u0300", "CAF" },
+        { "E\u0300VA", "\u00c8VA" },
         { "Perù", "Per" },
         { "a/b", "a_b" },
     };

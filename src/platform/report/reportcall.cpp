@@ -261,7 +261,10 @@ QString ReportCall::exportPrefix(const QString &projectName)
         graphemes.setPosition(end);
         end = graphemes.toNextBoundary();
     }
-    return safeFileName(projectName.left(end < 0 ? projectName.size() : end));
+    // Kept composed, as every name typed is: a project whose name came decomposed (from a file
+    // made elsewhere) exports under the name that shows the same.
+    return safeFileName(projectName.left(end < 0 ? projectName.size() : end))
+        .normalized(QString::NormalizationForm_C);
 }
 
 QString ReportCall::safeFileName(const QString &text)
