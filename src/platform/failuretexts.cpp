@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <locale.h>
 
 namespace zav::platform {
 
@@ -47,10 +48,15 @@ QString systemFailureText(int systemError)
 
 QString fileFailureText(const QFileDevice &file)
 {
-    // Qt gives the system's English text; the system errors a file meets are told by that text.
+    // Qt gives the system's text of the error: its own English one for the commonest errors, the
+    // system's in the user's language for the others. The system errors a file meets are told by
+    // either text.
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const QString text = file.errorString();
     for (const int code : { ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, EIO, EBUSY, ETXTBSY }) {
-        if (text.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive))
+        if (text.contains(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive)
+            || (english
+                && text.contains(QString::fromLatin1(::strerror_l(code, english)), Qt::CaseInsensitive)))
             return systemFailureText(code);
     }
     // A copy or a flush that fails says only that it failed: the room left on the disk tells why.
