@@ -6,6 +6,7 @@
 #include "expenses/thousandthscopy.h"
 #include "platform/archivefile.h"
 #include "platform/diskspace.h"
+#include "platform/failuretexts.h"
 #include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
@@ -200,9 +201,18 @@ void placeArchive(const QString &built, const QString &path, const QString &proj
         }
         if (error == 0)
             return;
+        if (error == OwnedFiles::ReplacedMeanwhile) {
+            QString what = platform::takenMeanwhileText(
+                QDir::toNativeSeparators(path), QStringLiteral("la nuova tabella"));
+            what[0] = what.at(0).toUpper();
+            throw DbError(DbErrorCode::PathFileAccess,
+                what + QStringLiteral(". Controllare quel file e ripetere \"Crea Tabella\"."));
+        }
+        // A name that was free is not "replaced" when it cannot be taken.
         if (error != EEXIST) {
             throw DbError(DbErrorCode::PathFileAccess,
-                QStringLiteral("Impossibile sostituire \"%1\": %2")
+                (earlier ? QStringLiteral("Impossibile sostituire \"%1\": %2")
+                         : QStringLiteral("Impossibile creare \"%1\": %2"))
                     .arg(QDir::toNativeSeparators(path), platform::systemFailureText(error)));
         }
     }

@@ -46,6 +46,13 @@ QString systemFailureText(int systemError)
     }
 }
 
+QString takenMeanwhileText(const QString &fileName, const QString &taker)
+{
+    return QStringLiteral("un altro programma ha messo un suo file con il nome %1 proprio mentre %2 lo "
+                          "prendeva, e il file dell'altro programma è rimasto com'è")
+        .arg(fileName, taker);
+}
+
 QString fileFailureText(const QFileDevice &file)
 {
     // Qt gives the system's text of the error: its own English one for the commonest errors, the

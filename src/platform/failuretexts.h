@@ -14,6 +14,13 @@ namespace zav::platform {
  */
 QString diskFullText(const QString &unchanged = QString());
 
+/**
+ * @brief What happened when another program put a file of its own at the name `fileName` just as
+ * `taker` ("la copia", "questa stampa") was taking it, the other program's file being left as it
+ * is: a clause that the caller begins and completes with what to do.
+ */
+QString takenMeanwhileText(const QString &fileName, const QString &taker);
+
 /** @brief A system error (an errno value) said in Italian for the user, with what to do. */
 QString systemFailureText(int systemError);
 /**

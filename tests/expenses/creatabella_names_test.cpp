@@ -35,6 +35,7 @@ protected:
     void TearDown() override
     {
         platform::OwnedFiles::setBeforeRename({});
+        platform::OwnedFiles::setAfterRename({});
         ExpensesTest::TearDown();
     }
 
@@ -263,6 +264,54 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
                     ? othersTable(QStringLiteral("CONDO1.TSP"))
                     : notATable(QStringLiteral("CONDO1.TSP"), what) });
         // The form does not work on what is there now.
+        EXPECT_TRUE(form()->archivePath().isEmpty());
+        EXPECT_EQ(QDir(archives())
+                      .entryList({ QStringLiteral("*.TSP"), QStringLiteral(".zav-spese-*") },
+                          QDir::AllEntries | QDir::Hidden),
+            QStringList { QStringLiteral("CONDO1.TSP") });
+    }
+}
+
+// Another program puts its file at the table's name right after the new table took it: the table
+// is not said to be made, the other program's file stays as it is, and the form works on neither.
+TEST_F(CreaTabellaNames, AFileThatTakesTheNameRightAfterTheTableIsLeftAndTheTableIsNotMade)
+{
+    const QString condo1 = archives() + QStringLiteral("/CONDO1.TSP");
+    const QString made = archives() + QStringLiteral("/fatto altrove");
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over this project's table" : "on a free name");
+        QFile::remove(condo1);
+        if (earlier) {
+            tableOf(project, condo1, 1.0);
+            form()->projectOpened();
+            ASSERT_EQ(form()->archivePath(), condo1);
+        }
+        {
+            QFile file(made);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("il file di un altro programma\n");
+        }
+        const QByteArray theirs = bytesOf(made);
+        bool came = false;
+        platform::OwnedFiles::setAfterRename([&](const QString &path) {
+            if (path != condo1 || std::exchange(came, true))
+                return;
+            ASSERT_EQ(
+                std::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()), 0);
+        });
+        boxes.clear();
+
+        create(QStringLiteral("CONDO1"));
+        platform::OwnedFiles::setAfterRename({});
+
+        ASSERT_TRUE(came) << "the other program never came";
+        EXPECT_EQ(bytesOf(condo1), theirs);
+        EXPECT_EQ(boxes.messages(),
+            QStringList { QStringLiteral(
+                "Tabella non creata. Un altro programma ha messo un suo file con il nome %1 proprio mentre "
+                "la nuova tabella lo prendeva, e il file dell'altro programma è rimasto com'è. Controllare "
+                "quel file e ripetere \"Crea Tabella\".")
+                              .arg(QDir::toNativeSeparators(condo1)) });
         EXPECT_TRUE(form()->archivePath().isEmpty());
         EXPECT_EQ(QDir(archives())
                       .entryList({ QStringLiteral("*.TSP"), QStringLiteral(".zav-spese-*") },

@@ -247,11 +247,8 @@ ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
             // took away (see OwnedFiles::place): either goes.
             discard();
             if (took.error == OwnedFiles::ReplacedMeanwhile) {
-                return ReportResult::failure(
-                    QStringLiteral("un altro programma ha messo un suo file con il nome %1 proprio mentre "
-                                   "questa stampa lo prendeva, e il file dell'altro programma è rimasto "
-                                   "com'è: controllare quel file e ripetere la stampa")
-                        .arg(took.path));
+                return ReportResult::failure(takenMeanwhileText(took.path, QStringLiteral("questa stampa"))
+                    + QStringLiteral(": controllare quel file e ripetere la stampa"));
             }
             // The file is whole aside: what failed is its taking the name.
             return ReportResult::failure(QStringLiteral("impossibile creare il file %1: %2")

@@ -170,12 +170,11 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
         if (placed.error == platform::OwnedFiles::ReplacedMeanwhile) {
             // The zip is gone with the other program's replace; what lies at the name is that
             // program's, and no earlier copy of this project's is left to speak of.
-            outcome.error
-                = QStringLiteral("Un altro programma ha messo un suo file con il nome %1 proprio "
-                                 "mentre la copia lo prendeva, e il file dell'altro programma è "
-                                 "rimasto com'è.\nLa copia non è stata fatta: controllare quel file "
-                                 "e ripetere la copia.")
-                      .arg(QFileInfo(outcome.zipPath).fileName());
+            QString what = platform::takenMeanwhileText(
+                QFileInfo(outcome.zipPath).fileName(), QStringLiteral("la copia"));
+            what[0] = what.at(0).toUpper();
+            outcome.error = what
+                + QStringLiteral(".\nLa copia non è stata fatta: controllare quel file e ripetere la copia.");
             return outcome;
         }
         if (placed.error != 0) {
