@@ -45,7 +45,8 @@ const QString kOwner = QStringLiteral("Bianchi");
 class RoomGridTest : public zav::test::WorkspaceTest
 {
 protected:
-    void open(QChar decimalSeparator)
+    /** Fails, and the test with it at its ASSERT, when the workspace does not open. */
+    [[nodiscard]] ::testing::AssertionResult open(QChar decimalSeparator)
     {
         separator.emplace(decimalSeparator);
         project.header(true, false, false, 1);
@@ -59,8 +60,10 @@ protected:
                 { QStringLiteral("MQ"), QStringLiteral("4") } });
         WorkspaceCommands::ins_coeff();
         form = loadedWorkspace();
-        ASSERT_NE(form, nullptr);
+        if (!form)
+            return ::testing::AssertionFailure() << "the workspace did not open";
         form->TDBGrid1->setFocus();
+        return ::testing::AssertionSuccess();
     }
 
     void TearDown() override
@@ -90,26 +93,31 @@ protected:
         return nullptr;
     }
 
-    /** Types text into a cell of a row as the user does: the first key opens the cell's editor. */
-    void type(int row, int column, const QString &text)
+    /** Types text into a cell of a row as the user does: the first key opens the cell's editor, which
+     * the caller goes on with; fails when none opens. */
+    [[nodiscard]] ::testing::AssertionResult type(int row, int column, const QString &text)
     {
         form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(row, column));
         QTest::keyClick(form->TDBGrid1, text.at(0).toLatin1());
-        ASSERT_NE(editor(), nullptr);
+        if (!editor())
+            return ::testing::AssertionFailure() << "no editor opened on row " << row << " column " << column;
         QTest::keyClicks(editor(), text.mid(1));
+        return ::testing::AssertionSuccess();
     }
-    /** Types a whole new text into a cell and presses Enter. */
-    void enter(int row, int column, const QString &text)
+    /** Types a whole new text into a cell and presses Enter; fails when the cell opens no editor. */
+    [[nodiscard]] ::testing::AssertionResult enter(int row, int column, const QString &text)
     {
         form->TDBGrid1->setCurrentIndex(form->TDBGrid1->model()->index(row, column));
         form->TDBGrid1->edit(form->TDBGrid1->currentIndex());
-        ASSERT_NE(editor(), nullptr);
+        if (!editor())
+            return ::testing::AssertionFailure() << "no editor opened on row " << row << " column " << column;
         editor()->selectAll();
         if (text.isEmpty())
             QTest::keyClick(editor(), Qt::Key_Backspace);
         else
             QTest::keyClicks(editor(), text);
         QTest::keyClick(editor(), Qt::Key_Return);
+        return ::testing::AssertionSuccess();
     }
     void select(int tab) { form->TabStrip1->setCurrentIndex(tab - 1); }
     /** Keys as the CAD program sends them: into the hidden text box, one key each. */
@@ -126,7 +134,7 @@ protected:
     void SetUp() override
     {
         RoomGridTest::SetUp();
-        open(GetParam());
+        ASSERT_TRUE(open(GetParam()));
     }
     bool comma() const { return GetParam() == u','; }
 };
@@ -185,7 +193,7 @@ TEST_P(RoomGridSeparatorTest, TypedSeparatorsFollowTheColumnAndTheView)
                              .arg(typing.typed)
                              .toStdString());
             select(c.tab);
-            type(0, c.column, QString::fromLatin1(typing.typed));
+            ASSERT_TRUE(type(0, c.column, QString::fromLatin1(typing.typed)));
             const QString rule = QString::fromLatin1(c.rule);
             QString expected = QString::fromLatin1(typing.typed);
             if (rule == u"expression")
@@ -300,7 +308,7 @@ TEST_P(RoomGridSeparatorTest, ExpressionsThatCannotBeReadWholeKeepTheSurface)
                 ASSERT_NE(editor(), nullptr);
                 QTest::keyClick(editor(), Qt::Key_Return);
             } else {
-                enter(0, 2, QString::fromLatin1(c.typed));
+                ASSERT_TRUE(enter(0, 2, QString::fromLatin1(c.typed)));
             }
             EXPECT_EQ(boxes.messages(), QStringList { c.message }) << pasted;
             EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("12"))) << pasted;
@@ -312,7 +320,7 @@ TEST_P(RoomGridSeparatorTest, ExpressionsThatCannotBeReadWholeKeepTheSurface)
 
 TEST_P(RoomGridSeparatorTest, EnterOnTheExpressionGivesTheSurfaceSavesAndTotals)
 {
-    enter(0, 2, QStringLiteral("3*4,5"));
+    ASSERT_TRUE(enter(0, 2, QStringLiteral("3*4,5")));
     EXPECT_EQ(stored(first, "ESPRESSIONE"), QVariant(QStringLiteral("3*4.5")));
     EXPECT_EQ(stored(first, "MQ"), QVariant(num("13.5")));
     EXPECT_EQ(form->Label14->text(), num("17.5"));
@@ -320,21 +328,21 @@ TEST_P(RoomGridSeparatorTest, EnterOnTheExpressionGivesTheSurfaceSavesAndTotals)
 
     // An expression that cannot be evaluated: the evaluator's one message, and the room keeps its
     // surface, which the total goes on counting.
-    enter(0, 2, QStringLiteral("3*"));
+    ASSERT_TRUE(enter(0, 2, QStringLiteral("3*")));
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(stored(first, "MQ"), QVariant(num("13.5")));
     EXPECT_EQ(form->Label14->text(), num("17.5"));
 
     // A value that is no finite number is said once and stored as nothing either.
     boxes.clear();
-    enter(0, 2, QStringLiteral("1/0"));
+    ASSERT_TRUE(enter(0, 2, QStringLiteral("1/0")));
     EXPECT_EQ(boxes.messages(), QStringList { QStringLiteral("Divisione per zero.") });
     EXPECT_EQ(stored(first, "MQ"), QVariant(QStringLiteral("0")));
 
     // An empty expression evaluates nothing: the surface stays, the total is summed again.
     boxes.clear();
     store(second, "MQ", num("4.25"));
-    enter(1, 2, QString());
+    ASSERT_TRUE(enter(1, 2, QString()));
     EXPECT_TRUE(stored(second, "ESPRESSIONE").isNull());
     EXPECT_EQ(stored(second, "MQ"), QVariant(num("4.25")));
     EXPECT_EQ(form->Label14->text(), num("4.25"));
@@ -349,7 +357,7 @@ TEST_P(RoomGridSeparatorTest, EnterEndingASurfaceEditCopiesItIntoTheExpression)
     zav::platform::DataGridColumn surface = form->TDBGrid1->column(3);
     surface.locked = false;
     form->TDBGrid1->setColumn(3, surface);
-    enter(1, 3, QStringLiteral("12.5"));
+    ASSERT_TRUE(enter(1, 3, QStringLiteral("12.5")));
     EXPECT_EQ(stored(second, "MQ"), QVariant(num("12.5")));
     EXPECT_EQ(stored(second, "ESPRESSIONE"), QVariant(QStringLiteral("12.5")));
     EXPECT_EQ(form->Label14->text(), num("24.5"));
@@ -367,7 +375,7 @@ TEST_P(RoomGridSeparatorTest, EnterOnTheRadiantExpressionOfTheVolumesView)
     Database::open(project.path()).exec(QStringLiteral("DELETE FROM ANA_CONDO WHERE RISC_VOL = 1"));
     select(3);
     ASSERT_FALSE(form->TDBGrid1->isColumnHidden(18));
-    enter(1, 18, QStringLiteral("2*1,25"));
+    ASSERT_TRUE(enter(1, 18, QStringLiteral("2*1,25")));
     EXPECT_EQ(stored(second, "ESPRES_RAD"), QVariant(QStringLiteral("2*1.25")));
     EXPECT_EQ(stored(second, "TOT_ESPRES_RAD"), QVariant(num("2.5")));
 }
@@ -440,7 +448,7 @@ TEST_P(RoomGridSeparatorTest, WindowCodesAndRatiosPickTheLightCoefficient)
         store(first, "MQ", *c.surface ? QVariant(num(c.surface)) : QVariant());
         store(first, "COEF4", num("1.1"));
         store(first, "MQ_FINESTRA", QStringLiteral("9"));
-        enter(0, 20, QString::fromLatin1(c.entry));
+        ASSERT_TRUE(enter(0, 20, QString::fromLatin1(c.entry)));
         EXPECT_EQ(stored(first, "SUP_FINESTRA"), QVariant(QString::fromLatin1(c.storedEntry)));
         if (c.windowArea)
             EXPECT_EQ(stored(first, "MQ_FINESTRA"), QVariant(num(c.windowArea)));
@@ -465,7 +473,7 @@ TEST_P(RoomGridSeparatorTest, WindowEntriesThatAreNoCode)
 {
     store(first, "COEF4", num("1.1"));
     store(first, "MQ_FINESTRA", QStringLiteral("9"));
-    enter(0, 20, QStringLiteral(" C"));
+    ASSERT_TRUE(enter(0, 20, QStringLiteral(" C")));
     EXPECT_EQ(stored(first, "SUP_FINESTRA"), QVariant(QStringLiteral(" C")));
     // The evaluator refuses it and no band is picked: the room's surface is there, and the window
     // keeps the area it had.
@@ -476,7 +484,7 @@ TEST_P(RoomGridSeparatorTest, WindowEntriesThatAreNoCode)
 
     boxes.clear();
     store(first, "MQ_FINESTRA", QStringLiteral("9"));
-    enter(0, 20, QString());
+    ASSERT_TRUE(enter(0, 20, QString()));
     EXPECT_TRUE(stored(first, "SUP_FINESTRA").isNull());
     EXPECT_EQ(stored(first, "MQ_FINESTRA"), QVariant(QStringLiteral("9")));
     EXPECT_EQ(stored(first, "COEF4"), QVariant(num("1.1")));
@@ -488,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, RoomGridSeparatorTest, ::testing::Values(QC
 // The window table is read in its stored order: the first row of a band gives its coefficient.
 TEST_F(RoomGridTest, TheFirstRowOfABandInStoredOrderGivesTheCoefficient)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     {
         Database db = Database::open(project.path());
         db.exec(QStringLiteral("DELETE FROM TAB_WINDOW WHERE CAMPO IN ('7', '8')"));
@@ -498,10 +506,10 @@ TEST_F(RoomGridTest, TheFirstRowOfABandInStoredOrderGivesTheCoefficient)
                     { QStringLiteral("CAMPO"), QStringLiteral("7") } });
     }
     store(first, "COEF4", QStringLiteral("1,1"));
-    enter(0, 20, QStringLiteral("C"));
+    ASSERT_TRUE(enter(0, 20, QStringLiteral("C")));
     EXPECT_EQ(stored(first, "COEF4"), QVariant(QStringLiteral("0,55")));
     // A band the table lacks leaves the coefficient as it was.
-    enter(0, 20, QStringLiteral("A"));
+    ASSERT_TRUE(enter(0, 20, QStringLiteral("A")));
     EXPECT_EQ(stored(first, "COEF4"), QVariant(QStringLiteral("0,55")));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
@@ -510,24 +518,24 @@ TEST_F(RoomGridTest, TheFirstRowOfABandInStoredOrderGivesTheCoefficient)
 
 TEST_F(RoomGridTest, AClearedCellIsStoredAsNullABlankAsItStands)
 {
-    open(u',');
-    enter(0, 1, QString());
+    ASSERT_TRUE(open(u','));
+    ASSERT_TRUE(enter(0, 1, QString()));
     EXPECT_TRUE(stored(first, "DESCRIZIONE").isNull());
     select(2);
-    enter(0, 9, QString());
+    ASSERT_TRUE(enter(0, 9, QString()));
     EXPECT_TRUE(stored(first, "COEF4").isNull());
-    enter(1, 1, QStringLiteral(" "));
+    ASSERT_TRUE(enter(1, 1, QStringLiteral(" ")));
     EXPECT_EQ(stored(second, "DESCRIZIONE"), QVariant(QStringLiteral(" ")));
 }
 
 // A tab chosen, or another unit handed over, while a cell is being typed into keeps what was typed.
 TEST_F(RoomGridTest, WhatIsBeingTypedIsKeptWhenTheViewOrTheUnitChanges)
 {
-    open(u',');
-    type(0, 1, QStringLiteral("Sala"));
+    ASSERT_TRUE(open(u','));
+    ASSERT_TRUE(type(0, 1, QStringLiteral("Sala")));
     select(2);
     EXPECT_EQ(stored(first, "DESCRIZIONE"), QVariant(QStringLiteral("Sala")));
-    type(1, 1, QStringLiteral("Studio"));
+    ASSERT_TRUE(type(1, 1, QStringLiteral("Studio")));
     frm_ins_coeff::open(
         zav::workspace::Unit { { QStringLiteral("Altri"), QStringLiteral("1"), QStringLiteral("A"),
                                    QStringLiteral("3"), QStringLiteral("9") },
@@ -538,13 +546,13 @@ TEST_F(RoomGridTest, WhatIsBeingTypedIsKeptWhenTheViewOrTheUnitChanges)
 // A room started on the new-row line of any unit view belongs to the unit shown.
 TEST_F(RoomGridTest, ANewRoomTakesTheUnitsKeyFromTheHeader)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     for (int tab : { 1, 2 }) {
         SCOPED_TRACE(tab);
         select(tab);
         const int line = form->TDBGrid1->dataModel()->newRowLine();
         ASSERT_EQ(line, form->Data1->recordCount());
-        enter(line, 1, QStringLiteral("Vano %1").arg(tab));
+        ASSERT_TRUE(enter(line, 1, QStringLiteral("Vano %1").arg(tab)));
         const zav::platform::Recordset rs
             = Database::open(project.path())
                   .query(QStringLiteral("SELECT NOME_CONDOMINO, PALAZ, SCALA, OPT_RISC, "
@@ -560,7 +568,7 @@ TEST_F(RoomGridTest, ANewRoomTakesTheUnitsKeyFromTheHeader)
 
     // A unit number that is no number is left out; the room is added all the same.
     form->Label12->setText(QStringLiteral("x"));
-    enter(form->TDBGrid1->dataModel()->newRowLine(), 1, QStringLiteral("Senza interno"));
+    ASSERT_TRUE(enter(form->TDBGrid1->dataModel()->newRowLine(), 1, QStringLiteral("Senza interno")));
     const zav::platform::Recordset rs
         = Database::open(project.path())
               .query(QStringLiteral("SELECT NOME_CONDOMINO, INTERNO FROM ESPRESSIONI "
@@ -588,7 +596,7 @@ public:
 
 TEST_F(RoomGridTest, ACoefficientCellButtonPreparesThePickerAndShowsItModal)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     PickerDouble::prepared.clear();
     FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), [] { return new PickerDouble; });
     QStringList modal;
@@ -614,7 +622,7 @@ TEST_F(RoomGridTest, ACoefficientCellButtonPreparesThePickerAndShowsItModal)
 // the key.
 TEST_F(RoomGridTest, AltDownOnACoefficientCellOpensThePickerAsTheButtonDoes)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     PickerDouble::prepared.clear();
     FormRegistry::setFactory(QStringLiteral("frm_tab_coeff"), [] { return new PickerDouble; });
     int shown = 0;
@@ -664,7 +672,7 @@ TEST_F(RoomGridTest, AltDownOnACoefficientCellOpensThePickerAsTheButtonDoes)
 
 TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     CadAutomationRecorder cad;
     store(first, "ESPRESSIONE", QVariant());
     form->localCadLink();
@@ -708,7 +716,7 @@ TEST_F(RoomGridTest, CadKeystrokesBuildTheExpressionsOfTwoRooms)
 
 TEST_F(RoomGridTest, CadKeystrokesOnTheOtherViews)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     CadAutomationRecorder cad;
     // The link of the main window's CAD menu is not the workspace's: no bring-to-front call.
     select(2);
@@ -736,7 +744,7 @@ TEST_F(RoomGridTest, CadKeystrokesOnTheOtherViews)
 // An expression that cannot be read, then "=": the evaluator's message, and the surface kept.
 TEST_F(RoomGridTest, CadEqualsOnAnExpressionThatCannotBeRead)
 {
-    open(u',');
+    ASSERT_TRUE(open(u','));
     const QVariant surface = stored(first, "MQ");
     ASSERT_FALSE(surface.isNull());
     cadTypes(QStringLiteral("*="));
@@ -818,7 +826,7 @@ TEST_P(RoomGridSeparatorTest, ClosingStoresTheHeightBeingTyped)
             form->TDBGrid1->setFocus();
         }
         select(3);
-        type(1, 16, num("3.1"));
+        ASSERT_TRUE(type(1, 16, num("3.1")));
         ways[way](form);
         processDeletes();
         EXPECT_EQ(loadedWorkspace(), nullptr);
@@ -833,7 +841,7 @@ TEST_P(RoomGridSeparatorTest, ClosingStoresTheHeightBeingTyped)
 TEST_P(RoomGridSeparatorTest, ACoefficientCellRefusesWhatIsNotANumber)
 {
     select(2);
-    type(0, 7, QStringLiteral("n"));
+    ASSERT_TRUE(type(0, 7, QStringLiteral("n")));
     QTest::keyClick(editor(), Qt::Key_Return);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(
@@ -858,13 +866,13 @@ TEST_P(RoomGridSeparatorTest, ACoefficientCellRefusesWhatIsNotANumber)
     QTest::keyClick(editor(), Qt::Key_Return);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(vb::CDbl(stored(first, "COEF2").toString()), 0.95);
-    type(1, 12, QStringLiteral("1,1"));
+    ASSERT_TRUE(type(1, 12, QStringLiteral("1,1")));
     QTest::keyClick(editor(), Qt::Key_Return);
     EXPECT_EQ(vb::CDbl(stored(second, "COEF7").toString()), 1.1);
     for (const char *notANumber : { "1,1,1", "x2", "2*3" }) {
         SCOPED_TRACE(notANumber);
         boxes.clear();
-        type(1, 13, QString::fromLatin1(notANumber));
+        ASSERT_TRUE(type(1, 13, QString::fromLatin1(notANumber)));
         QTest::keyClick(editor(), Qt::Key_Return);
         EXPECT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(stored(second, "COEF8").isNull());
@@ -955,7 +963,7 @@ TEST_P(RoomGridSeparatorTest, TypedValuesAreOnesARoomCanHave)
             ASSERT_NE(editor(), nullptr);
             QTest::keyClick(editor(), Qt::Key_Return);
         } else {
-            enter(0, c.column, c.typed);
+            ASSERT_TRUE(enter(0, c.column, c.typed));
         }
         EXPECT_EQ(boxes.messages(), c.message.isEmpty() ? QStringList() : QStringList { c.message });
         EXPECT_EQ(stored(first, c.field), c.after);
