@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db.h"
+#include "platform/programend.h"
 #include "platform/ui/coveringpanels.h"
 #include "platform/ui/formregistry.h"
 #include "shell/startup.h"
@@ -16,7 +17,8 @@ namespace zav::test {
 
 /**
  * @brief Every form the program knows, opened one after the other on a project of one building with one
- * stair and no units, its boxes answered at once.
+ * stair and no units, its boxes answered at once. Closing the start form ends the program (its frame's
+ * close is the user's choice not to start); no other form ends it.
  */
 class EveryFormTest : public WorkspaceTest
 {
@@ -47,6 +49,7 @@ protected:
             if (name == QStringLiteral("frm_init") || name == QStringLiteral("frm_password"))
                 continue;
             SCOPED_TRACE(name.toStdString());
+            looking = name;
             QWidget *form = nullptr;
             {
                 platform::ModalDriverScope driver([](QWidget *) {});
@@ -77,8 +80,16 @@ protected:
             platform::FormRegistry::unload(name);
             processDeletes();
         }
+        looking.clear();
         return walked;
     }
+
+private:
+    /** The form being looked at. */
+    QString looking;
+    platform::EndProgramHookScope ending { [this] {
+        EXPECT_EQ(looking, QStringLiteral("INIZIO")) << "a form other than the start form ends the program";
+    } };
 };
 
 } // namespace zav::test

@@ -47,6 +47,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using zav::engine::VAR_GBL;
@@ -122,10 +124,12 @@ protected:
         writeFile(program.file(QStringLiteral("zav.cfg")), '"' + folder.toUtf8() + "\"\r\n");
     }
 
+    /** A control of the dialog; one it lacks ends the test, which would go on with a null control. */
     template<class T> T *control(const char *name) const
     {
         T *found = form->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
+        if (!found)
+            throw std::logic_error(std::string("the dialog has no control ") + name + " of the type asked");
         return found;
     }
 
