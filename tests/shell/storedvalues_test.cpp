@@ -19,6 +19,7 @@
 #include "register/frm_cod_piani.h"
 #include "register/unitregisterforms.h"
 #include "shell/forms/frm_opt.h"
+#include "tables/frm_copia_mil.h"
 #include "terraces/terracethousandths.h"
 #include "workspace/thousandthsviews.h"
 #include "workspace/workspacefixture.h"
@@ -167,6 +168,16 @@ protected:
         return entriesAfterNessuna(form->Combo2, saidNoStairs());
     }
 
+    /** The stair box of the thousandths copy, building 1 chosen. */
+    std::optional<QStringList> copyStairs()
+    {
+        tables::frm_copia_mil form;
+        EXPECT_FALSE(saidNoStairs()) << "nothing said at opening";
+        form.Combo1->setCurrentIndex(form.Combo1->findText(QStringLiteral("1")));
+        form.Combo1_Click();
+        return entriesAfterNessuna(form.Combo2, saidNoStairs());
+    }
+
     /** The stair rows that a new expense archive gets for building 1. */
     std::optional<QStringList> expenseStairs()
     {
@@ -270,6 +281,7 @@ TEST_P(StoredValues, AStairCountGivesTheSameStairsInEveryWindow)
         EXPECT_EQ(workspaceStairs(), expected) << "thousandths views";
         EXPECT_EQ(printStairs(), expected) << "print form";
         EXPECT_EQ(registerStairs(), expected) << "unit register";
+        EXPECT_EQ(copyStairs(), expected) << "thousandths copy";
         EXPECT_EQ(expenseStairs(), expected) << "expense archive";
     }
 }
