@@ -67,19 +67,7 @@ std::optional<qint64> ArchiveValues::wholeNumber(const QVariant &value)
 
 bool ArchiveValues::isTrue(const QVariant &value)
 {
-    if (value.isNull())
-        return false;
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (isText(value)) {
-        const QString t = value.toString().trimmed();
-        if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    const Num n = number(value);
-    return n && *n != 0.0;
+    return vb::isTrue(value);
 }
 
 QString ArchiveValues::text(const QVariant &value)

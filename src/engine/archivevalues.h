@@ -34,7 +34,10 @@ public:
     static Num number(const QVariant &value);
     /** @brief A value that is a whole number (building numbers), empty otherwise. */
     static std::optional<qint64> wholeNumber(const QVariant &value);
-    /** @brief A yes/no value compared with true; Null counts as false. */
+    /**
+     * @brief A yes/no value compared with true; Null counts as false. The program's one reading of
+     * a stored yes/no value (platform::vb::isTrue), which the archive layer applies to yes/no fields.
+     */
     static bool isTrue(const QVariant &value);
     /**
      * @brief A stored value as text, as messages, headers and keys write it: Null gives the empty

@@ -3,6 +3,7 @@
 #include "platform/recordset.h"
 #include "platform/dberror.h"
 #include "platform/preparedstatement.h"
+#include "platform/vb.h"
 
 #include <cstring>
 
@@ -12,7 +13,8 @@ namespace {
 
 // Reads the fields of each row as the program sees them: Null as an invalid QVariant, whole numbers
 // as qlonglong, other numbers as double, text as QString, blobs as QByteArray; in a yes/no field any
-// number as a bool.
+// value but Null as a bool, read as vb::isTrue reads it (a number other than 0, a text "true" or
+// one that reads as such a number).
 //
 // A text equal to the one the same field held in the row before shares that row's string instead of
 // being decoded and stored again: archives repeat codes, names and numbers held as text down a
@@ -66,13 +68,15 @@ private:
         case SQLITE_BLOB: {
             const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
             const QVariant bytes(QByteArray(data, sqlite3_value_bytes(value)));
-            return yesNo ? QVariant(bytes.toDouble() != 0.0) : bytes;
+            return yesNo ? QVariant(vb::isTrue(bytes)) : bytes;
         }
         default: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
             const size_t size = text ? size_t(sqlite3_value_bytes(value)) : 0;
             if (!text)
                 text = "";
+            if (yesNo)
+                return QVariant(vb::isTrue(QVariant(QString::fromUtf8(text, qsizetype(size)))));
             LastText &last = m_lastText[size_t(i)];
             if (last.value.isValid() && last.bytes.size() == size
                 && std::memcmp(last.bytes.data(), text, size) == 0)
@@ -154,6 +158,11 @@ bool Recordset::hasField(const QString &name) const
     return m_index.contains(name.toCaseFolded());
 }
 
+bool Recordset::isYesNo(int position) const
+{
+    return position >= 0 && position < m_yesNo.size() && m_yesNo.at(position);
+}
+
 QVariant Recordset::value(const QString &name) const
 {
     return value(0, fieldIndex(name));
@@ -192,6 +201,7 @@ Recordset Recordset::readAll(sqlite3_stmt *statement, bool withRowid, std::uniqu
     const ColumnLayout &columns = *layout;
     rs.m_fields = columns.fields;
     rs.m_index = columns.index;
+    rs.m_yesNo = columns.yesNo;
 
     RowReader reader(statement, first, columns.yesNo);
     while (rc == SQLITE_ROW) {

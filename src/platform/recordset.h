@@ -21,10 +21,11 @@ class ColumnLayout;
  * @brief Rows read in full from a query; the statement is released at once.
  *
  * Fields are reached by position or by name (without regard to case); Null stays apart from "":
- * a Null field reads as an invalid QVariant, an empty text as an empty QString. Yes/no fields read
- * as bool (any non-zero number is true). When read from a table (Database::table, Database::select)
- * each row also carries its rowid, through which it can be edited or deleted; the rowid is not one
- * of the fields.
+ * a Null field reads as an invalid QVariant, an empty text as an empty QString. A yes/no field (one
+ * declared BOOLEAN or BOOL) reads as a bool whatever it holds but Null, as vb::isTrue reads it: a
+ * number other than 0 or a text "true" is true, "Vero", "no" or "0,0" false. When read from a table
+ * (Database::table, Database::select) each row also carries its rowid, through which it can be
+ * edited or deleted; the rowid is not one of the fields.
  */
 class Recordset
 {
@@ -37,6 +38,8 @@ public:
     /** @brief Position of a field; DbError ItemNotFound when missing. */
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const;
+    /** @brief Whether a field is a yes/no field, whose values read as bool or Null. */
+    bool isYesNo(int position) const;
 
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -66,6 +69,7 @@ private:
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowids;
     QHash<QString, int> m_index; ///< case-folded field name -> first position with that name
+    QVector<bool> m_yesNo; ///< per field, whether it is a yes/no field
 };
 
 /** @brief How SQLite holds a value. */

@@ -62,6 +62,19 @@ double Val(const QString &text);
 /** @brief Whether a value is held as a number (of any width), not as text, boolean or Null. */
 bool isNumberValue(const QVariant &value);
 
+/**
+ * @brief A stored yes/no value compared with true: the one reading of every yes/no value an
+ * archive holds.
+ *
+ * A boolean is itself. A text is true when it is "true" in any case (blanks aside), false when it
+ * is "false", and otherwise true when CDbl reads it as a number other than 0 under the separator in
+ * force ("-1", "0,5" under the comma). Another value is true when it is a number other than 0.
+ * Null, the empty text and any other text ("Vero", "no", "0,0", blanks) are false.
+ */
+bool isTrue(const QVariant &value);
+/** @brief A stored yes/no value as it is written out: "Sì" when isTrue(), "No" otherwise. */
+QString yesNoText(const QVariant &value);
+
 /** @brief Whether a text reads as a number under the decimal separator in force (see CDbl). */
 bool IsNumeric(const QString &text);
 /**

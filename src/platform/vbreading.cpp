@@ -1,5 +1,5 @@
 // Reading numbers from text: Val's leading number with the point, and the locale-aware reading under
-// either separator that CDbl, IsNumeric and CCur rest on.
+// either separator that CDbl, IsNumeric and CCur rest on; and the reading of a stored yes/no value.
 #include "platform/vb.h"
 #include "platform/vbdigits.h"
 
@@ -528,6 +528,31 @@ std::optional<double> CDbl(const QVariant &value)
     if (isTextType(value))
         return readLocaleNumber(value.toString());
     return std::nullopt;
+}
+
+bool isTrue(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        const std::optional<double> number = readLocaleNumber(text);
+        return number && *number != 0.0;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number != 0.0;
+}
+
+QString yesNoText(const QVariant &value)
+{
+    return isTrue(value) ? QStringLiteral("Sì") : QStringLiteral("No");
 }
 
 QString numberForm()

@@ -365,7 +365,7 @@ void frm_cod_piani::chooseBuilding()
         Combo2->setCurrentIndex(-1);
         const QVariant lift = rs.value(found, rs.fieldIndex(QStringLiteral("ASCENSORE")));
         DataGridColumn column = TDBGrid1->column(Col::Lift);
-        column.visible = lift.isValid() && !lift.isNull() && lift.toBool();
+        column.visible = engine::ArchiveValues::isTrue(lift);
         TDBGrid1->setColumn(Col::Lift, column);
     } catch (const platform::DbError &error) {
         dialogs().msgBox(

@@ -162,21 +162,22 @@ void frm_copia_mil::fillStairs(bool tellWhy)
             engine::warn(QStringLiteral("Non sono ancora state inserite palazzine"));
         return;
     }
-    // A building missing from the list has no stairs recorded, as one whose count is empty.
-    QVariant stairs;
+    // A building missing from the list has no stairs recorded, as one whose count is empty; one
+    // whose count no building can have ("due", -1) has none either, "Nessuna" included.
+    QVariant count;
     for (int row = 0; row < buildings.recordCount(); ++row) {
         if (engine::ArchiveValues::text(buildings.value(row, 2)) == building) {
-            stairs = buildings.value(row, 3);
+            count = buildings.value(row, 3);
             break;
         }
     }
-    if (engine::ArchiveValues::isEmpty(stairs)) {
+    const QStringList stairs = engine::archive::stairEntries(count);
+    if (stairs.isEmpty()) {
         if (tellWhy)
             engine::warn(QStringLiteral("Nessuna scala inserita nella palazzina n°: ") + building);
         return;
     }
-    Combo2->addItem(QString(engine::archive::NoStair));
-    Combo2->addItems(engine::archive::stairsOfBuilding(stairs));
+    Combo2->addItems(stairs);
 }
 
 void frm_copia_mil::Command1_Click(int Index)

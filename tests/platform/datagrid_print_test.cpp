@@ -104,6 +104,24 @@ TEST_F(DataGridPrintTest, TheDocumentHoldsTheVisibleColumnsAsTheGridShowsThem)
     EXPECT_DOUBLE_EQ(widths.at(1).rawValue(), 37.5);
 }
 
+TEST_F(DataGridPrintTest, AYesNoColumnPrintsSìOrNoForWhatItsBoxesShow)
+{
+    {
+        Database db = Database::open(dir.filePath(QStringLiteral("SPESE.TSP")));
+        db.appendField(QStringLiteral("TAB_GENERALE"), { QStringLiteral("PAGATO"), FieldType::Boolean });
+        // The first row ticked; the second holds nothing, which no box shows ticked.
+        db.exec(
+            QStringLiteral("UPDATE TAB_GENERALE SET PAGATO = CASE WHEN totale IS NULL THEN NULL ELSE 1 END"));
+    }
+    source.refresh();
+    grid.setColumns({ { QStringLiteral("nome_condomino"), QStringLiteral("Nome Condomino") },
+        { QStringLiteral("PAGATO"), QStringLiteral("Pagato") } });
+    const std::unique_ptr<QTextDocument> document = grid.printDocument();
+    EXPECT_EQ(cells(*document),
+        (QList<QStringList> { { "Nome Condomino", "Pagato" },
+            { QStringLiteral("Niccolò <Sr> & figli"), "Sì" }, { "Rossi", "No" } }));
+}
+
 TEST_F(DataGridPrintTest, ThePreviewIsModelessTitledAndKeepsItsOrientationWithTheGrid)
 {
     grid.setPrintOrientation(QPageLayout::Landscape);

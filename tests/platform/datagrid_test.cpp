@@ -304,6 +304,37 @@ TEST_F(DataGridDisplayTest, GeneralAlignmentPutsNumbersRightAndTextLeftOtherAlig
         Qt::AlignRight | Qt::AlignVCenter);
 }
 
+TEST_F(DataGridDisplayTest, AYesNoColumnShowsABoxOnEveryRowTickedAsTheValueReads)
+{
+    {
+        Database db = Database::open(m_path);
+        db.exec(QStringLiteral("UPDATE STANZE SET FLAG = 'Vero' WHERE DESCR = 'Bagno'"));
+        db.exec(QStringLiteral("UPDATE STANZE SET FLAG = NULL WHERE DESCR IS NULL"));
+    }
+    source.refresh();
+    grid.setAllowAddNew(true);
+    grid.setColumns({ { QStringLiteral("DESCR"), QStringLiteral("Descrizione") },
+        { QStringLiteral("FLAG"), QStringLiteral("Sì/No") } });
+    QAbstractItemModel *model = grid.model();
+    // true, the text "Vero" (no number, not "true") and an empty field; then the new-row line.
+    const Qt::CheckState expected[] = { Qt::Checked, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked };
+    ASSERT_EQ(model->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex cell = model->index(row, 1);
+        EXPECT_EQ(cell.data(Qt::CheckStateRole), QVariant(expected[row]));
+        EXPECT_TRUE(model->flags(cell) & Qt::ItemIsUserCheckable);
+        EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable) << "no text typed into a box";
+        EXPECT_EQ(cell.data().toString(), QString());
+    }
+    // Ticking the empty one stores true; ticking the new-row line adds a row ticked.
+    EXPECT_TRUE(model->setData(model->index(2, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(stored(2, QStringLiteral("FLAG")), QVariant(true));
+    EXPECT_TRUE(model->setData(model->index(3, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(stored(3, QStringLiteral("FLAG")), QVariant(true));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(DataGridDisplayTest, AReadOnlyGridRefusesEveryEditUntilItIsEditableAgain)
 {
     vb::DecimalSeparatorScope comma(u',');

@@ -1,30 +1,38 @@
 // A value stored in the project archive reads the same in every window: a building's number of
-// stairs (COMPOS_PAL.NUM_SCALE) and the base of the shares (ANA_CONDO.CHECK_SUP). Each stored value
-// of the tables below goes through every window that reads it, under both decimal separators.
+// stairs (COMPOS_PAL.NUM_SCALE), the base of the shares (ANA_CONDO.CHECK_SUP) and a yes/no field
+// (COMPOS_PAL.ASCENSORE). Each stored value of the tables below goes through every window that
+// reads it, under both decimal separators.
 //
 // The expected answers are worked out by hand from the thousandths calculation's rule. Stairs: the
 // whole part of a count from 0 up (2.6 is 2, 0.6 is 0), at most the 21 letters of
 // "ABCDEFGHILMNOPQRSTUVZ"; an empty value, a text that is no number in the separator in force or a
 // negative number is no count, and the windows that list stairs say "Nessuna scala inserita".
-// Base: the weighted surface for true, a number other than 0 or the text "true" in any case
-// (blanks aside); the volume for anything else ("Vero" and "no" included).
+// Base, and any yes/no value: true for true, a number other than 0 or the text "true" in any case
+// (blanks aside); false for anything else ("Vero" and "no" included): the volume, a box not
+// ticked, "No" printed, no lift.
 
 #include "engine/var_gbl.h"
 #include "expenses/expensearchive.h"
 #include "platform/db.h"
+#include "platform/report/reportcontent.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/formregistry.h"
 #include "platform/vb.h"
 #include "printing/printingforms.h"
 #include "printing/st_mil.h"
 #include "register/frm_cod_piani.h"
+#include "register/frm_comp_pal.h"
 #include "register/unitregisterforms.h"
 #include "shell/forms/frm_opt.h"
+#include "tables/frm_copia_mil.h"
 #include "terraces/terracethousandths.h"
 #include "workspace/thousandthsviews.h"
 #include "workspace/workspacefixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -49,9 +57,9 @@ QStringList letters(int n)
 }
 
 /**
- * One building, 1, with one unit on each of the 21 stairs (weighted surface 10, volume 30), a
- * terrace table "T1" with a room of the first unit, and every form that reads the two values
- * registered.
+ * One building, 1, with one unit on each of the 21 stairs (weighted surface 10, volume 30, on floor
+ * 1 at height 3 with a lift height of 2), a terrace table "T1" with a room of the first unit, and
+ * every form that reads the values registered.
  */
 class StoredValues : public WorkspaceTest, public ::testing::WithParamInterface<QChar>
 {
@@ -73,7 +81,8 @@ protected:
                 { { QStringLiteral("NUM_PAL"), 1 }, { QStringLiteral("SCALA"), stair },
                     { QStringLiteral("SIGLA"), QStringLiteral("1") },
                     { QStringLiteral("PROPRIETARIO"), QStringLiteral("Scala ") + stair },
-                    { QStringLiteral("HPIANO"), 3.0 }, { QStringLiteral("TOT_SUP"), 10.0 },
+                    { QStringLiteral("HPIANO"), 3.0 }, { QStringLiteral("HTERRA"), 3.0 },
+                    { QStringLiteral("HASCENSORE"), 2.0 }, { QStringLiteral("TOT_SUP"), 10.0 },
                     { QStringLiteral("TOT_VOL"), 30.0 }, { QStringLiteral("INTERNO"), k + 1 } });
         }
         transaction.commit();
@@ -167,6 +176,16 @@ protected:
         return entriesAfterNessuna(form->Combo2, saidNoStairs());
     }
 
+    /** The stair box of the thousandths copy, building 1 chosen. */
+    std::optional<QStringList> copyStairs()
+    {
+        tables::frm_copia_mil form;
+        EXPECT_FALSE(saidNoStairs()) << "nothing said at opening";
+        form.Combo1->setCurrentIndex(form.Combo1->findText(QStringLiteral("1")));
+        form.Combo1_Click();
+        return entriesAfterNessuna(form.Combo2, saidNoStairs());
+    }
+
     /** The stair rows that a new expense archive gets for building 1. */
     std::optional<QStringList> expenseStairs()
     {
@@ -231,6 +250,82 @@ protected:
         return surface;
     }
 
+    /** Whether the thousandths calculation gives stair A of building 1 a share of the lift. */
+    bool calculatedLift()
+    {
+        engine::VAR_GBL.calcolo_millesimi();
+        boxes.clear();
+        const platform::Recordset rs
+            = Database::open(project.path()).query(QStringLiteral("SELECT ASCENSORE FROM TEMPORANEO2"));
+        EXPECT_EQ(rs.recordCount(), 1);
+        return rs.value(0, 0).toDouble() != 0.0;
+    }
+
+    /** Whether the building form ticks "Ascensore" for building 1. */
+    bool buildingFormTicksLift()
+    {
+        register_::frm_comp_pal form;
+        EXPECT_EQ(form.Label4->text(), QStringLiteral("1"));
+        return form.Check4->isChecked();
+    }
+
+    /** Whether the unit register shows the lift height column for building 1. */
+    bool registerShowsLift()
+    {
+        auto *form = platform::FormRegistry::form<register_::frm_cod_piani>(register_::UnitRegisterFormName);
+        form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("1")));
+        form->Combo1_Click();
+        boxes.clear();
+        for (int c = 0; c < form->TDBGrid1->columnCount(); ++c) {
+            if (form->TDBGrid1->column(c).dataField == QLatin1String("HASCENSORE"))
+                return form->TDBGrid1->column(c).visible;
+        }
+        ADD_FAILURE() << "no lift height column";
+        return false;
+    }
+
+    /** A grid's check box in the ASCENSORE column of building 1: ticked or not, none when it shows none. */
+    std::optional<bool> gridTicks()
+    {
+        platform::DataSource source;
+        source.setDatabaseName(project.path());
+        source.setRecordSource(QStringLiteral("COMPOS_PAL"));
+        platform::DataGrid grid;
+        grid.setDataSource(&source);
+        grid.setColumns({ { QStringLiteral("ASCENSORE"), QStringLiteral("Ascensore") } });
+        source.refresh();
+        const QAbstractItemModel *model = grid.model();
+        const QModelIndex cell = model->index(0, 0);
+        const QVariant state = model->data(cell, Qt::CheckStateRole);
+        if (!state.isValid() || !(model->flags(cell) & Qt::ItemIsUserCheckable))
+            return std::nullopt;
+        EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString(), QString()) << "the box alone";
+        return state.toInt() == Qt::Checked;
+    }
+
+    /** What a report of the buildings prints in its ASCENSORE column and in a heading line of it. */
+    QString printed()
+    {
+        platform::ReportDefinition definition;
+        definition.title = QStringLiteral("Palazzine");
+        definition.header.slot = 0;
+        definition.header.table = QStringLiteral("COMPOS_PAL");
+        definition.headerLines = { QStringLiteral("Ascensore: {ASCENSORE}") };
+        definition.detail = definition.header;
+        platform::ReportColumn lift;
+        lift.field = QStringLiteral("ASCENSORE");
+        lift.heading = QStringLiteral("Ascensore");
+        definition.columns = { lift };
+        platform::ReportProperties report;
+        report.DataFiles[0] = project.path();
+        const platform::ReportContent content = platform::ReportContent::build(definition, report);
+        EXPECT_EQ(content.rows.size(), 1);
+        const QString cell = content.rows.value(0).value(0);
+        EXPECT_EQ(content.headerLines, QStringList { QStringLiteral("Ascensore: ") + cell })
+            << "heading line";
+        return cell;
+    }
+
     std::optional<platform::vb::DecimalSeparatorScope> separator;
     QString terraces;
 };
@@ -270,6 +365,7 @@ TEST_P(StoredValues, AStairCountGivesTheSameStairsInEveryWindow)
         EXPECT_EQ(workspaceStairs(), expected) << "thousandths views";
         EXPECT_EQ(printStairs(), expected) << "print form";
         EXPECT_EQ(registerStairs(), expected) << "unit register";
+        EXPECT_EQ(copyStairs(), expected) << "thousandths copy";
         EXPECT_EQ(expenseStairs(), expected) << "expense archive";
     }
 }
@@ -305,6 +401,45 @@ TEST_P(StoredValues, TheBaseOfTheSharesIsTheSameInEveryWindow)
         EXPECT_EQ(calculatedOnSurface(), c.surface) << "thousandths calculation";
         EXPECT_EQ(terraceOnSurface(), c.surface) << "terrace thousandths";
         EXPECT_EQ(optionsOnSurface(), c.surface) << "options";
+    }
+}
+
+TEST_P(StoredValues, AYesNoValueReadsTheSameInEveryWindow)
+{
+    const bool comma = GetParam() == u',';
+    store("COMPOS_PAL", "NUM_SCALE", 1);
+    const struct
+    {
+        const char *name;
+        QVariant stored;
+        bool yes;
+    } cases[] = {
+        { "empty", QVariant(), false },
+        { "true", true, true },
+        { "false", false, false },
+        { "Vero: no word but true", QStringLiteral("Vero"), false },
+        { "no", QStringLiteral("no"), false },
+        { "true as text, any case, blanks aside", QStringLiteral(" TRUE "), true },
+        { "false as text", QStringLiteral("false"), false },
+        { "-1", -1, true },
+        { "2", 2, true },
+        { "0", 0, false },
+        { "0.5", 0.5, true },
+        { "0.0 as text", QStringLiteral("0.0"), false },
+        { "blanks around 0", QStringLiteral(" 0 "), false },
+        { "0,0 as text", QStringLiteral("0,0"), false },
+        { "0,5 as text", QStringLiteral("0,5"), comma },
+        { "blanks", QStringLiteral("  "), false },
+        { "empty text", QString(), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store("COMPOS_PAL", "ASCENSORE", c.stored);
+        EXPECT_EQ(calculatedLift(), c.yes) << "thousandths calculation";
+        EXPECT_EQ(buildingFormTicksLift(), c.yes) << "building form";
+        EXPECT_EQ(registerShowsLift(), c.yes) << "unit register";
+        EXPECT_EQ(gridTicks(), std::optional<bool>(c.yes)) << "grid";
+        EXPECT_EQ(printed(), c.yes ? QStringLiteral("Sì") : QStringLiteral("No")) << "report";
     }
 }
 

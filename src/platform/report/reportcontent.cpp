@@ -172,6 +172,14 @@ double numberOf(const QVariant &value)
     return number && std::isfinite(*number) ? *number : 0.0;
 }
 
+/** A field of a row as the report writes it: a yes/no field "Sì" or "No" whatever it holds, an
+ * empty one included, as every stored yes/no value is read; any other as cellText writes it. */
+QString fieldText(const Recordset &records, int row, int field, const QString &format = QString())
+{
+    const QVariant &value = records.row(row).at(field);
+    return records.isYesNo(field) ? vb::yesNoText(value) : ReportContent::cellText(value, format);
+}
+
 /** A definition's order: fields, each optionally followed by " DESC". */
 QList<SortField> sortOf(const QStringList &fields)
 {
@@ -256,7 +264,7 @@ TableRows tableRows(const ReportTable &table, const QList<SortField> &sort,
         cells.reserve(columns.size());
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QVariant &value = record.at(columnFields.at(c));
-            cells.append(ReportContent::cellText(value, columns.at(c).format));
+            cells.append(fieldText(detail, row, columnFields.at(c), columns.at(c).format));
             if (!columns.at(c).total)
                 continue;
             const double number = numberOf(value);
@@ -297,7 +305,7 @@ QString ReportContent::cellText(const QVariant &value, const QString &format)
     if (!format.isEmpty())
         return vb::Format(value, format);
     if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+        return vb::yesNoText(value);
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return vb::CStr(value.toDouble());
     return value.toString();
@@ -356,7 +364,7 @@ ReportContent ReportContent::build(
             }
             if (header.isEmpty() || !header.hasField(field))
                 return QString();
-            return cellText(header.value(0, header.fieldIndex(field)));
+            return fieldText(header, 0, header.fieldIndex(field));
         });
         if (!text.isEmpty())
             content.headerLines.append(text);
@@ -389,7 +397,7 @@ ReportContent ReportContent::build(
             }
             if (order.isEmpty() || !detail.hasField(field))
                 return QString();
-            return cellText(detail.value(order.first(), detail.fieldIndex(field)));
+            return fieldText(detail, order.first(), detail.fieldIndex(field));
         });
         if (!text.isEmpty())
             parts.append(text);

@@ -70,7 +70,10 @@ struct ReportContent
     static ReportContent build(
         const ReportDefinition &definition, const ReportProperties &report, ReportSources *sources = nullptr);
 
-    /** @brief A value as a report writes it: with the pattern when there is one, else as it is. */
+    /**
+     * @brief A value as a report writes it: with the pattern when there is one, else as it is, a
+     * bool as "Sì" or "No". A yes/no field of a table is written "Sì" or "No" whatever it holds.
+     */
     static QString cellText(const QVariant &value, const QString &format = QString());
 };
 

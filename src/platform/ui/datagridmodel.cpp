@@ -163,6 +163,15 @@ int DataGridModel::fieldOf(int column) const
     return m_fields.at(column);
 }
 
+bool DataGridModel::checkCell(int column, const QVariant &held) const
+{
+    // A yes/no field shows a box on every row, an empty value and the new-row line included.
+    if (held.typeId() == QMetaType::Bool)
+        return true;
+    const int field = fieldOf(column);
+    return field >= 0 && m_source->isYesNo(field);
+}
+
 bool DataGridModel::editable(int column) const
 {
     // A hidden column (a row's key, kept by the program) is never written from the grid.
@@ -237,8 +246,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         return int((vb::isNumberValue(held) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::CheckStateRole:
-        if (held.typeId() == QMetaType::Bool)
-            return held.toBool() ? Qt::Checked : Qt::Unchecked;
+        if (checkCell(index.column(), held))
+            return vb::isTrue(held) ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     default:
         return QVariant();
@@ -309,7 +318,7 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!editable(index.column()))
         return flags;
-    if (value(index.row(), index.column()).typeId() == QMetaType::Bool)
+    if (checkCell(index.column(), value(index.row(), index.column())))
         return flags | Qt::ItemIsUserCheckable;
     return flags | Qt::ItemIsEditable;
 }

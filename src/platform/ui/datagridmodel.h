@@ -56,7 +56,8 @@ struct DataGridColumn
  * model holds no database lock. The header carries each column's caption (DisplayRole), field
  * (FieldRole), format (FormatRole) and fixed alignment (Qt::TextAlignmentRole; none for General).
  * A cell gives its formatted text (DisplayRole), the text an edit starts from (EditRole), the value
- * as held (ValueRole), its alignment and, for a yes/no field, its check state.
+ * as held (ValueRole), its alignment and, for a yes/no field, its check state: a box on every row,
+ * ticked as vb::isTrue reads the value (an empty value is not ticked), with no text beside it.
  *
  * Editing writes at once through the source; it is refused on a locked or hidden column, when
  * updates are not allowed and on a read-only model: what a hidden column holds (a row's key)
@@ -158,6 +159,8 @@ public:
 
 private:
     bool editable(int column) const;
+    /** @brief Whether a cell of this column holding this value is a check box (a yes/no field). */
+    bool checkCell(int column, const QVariant &held) const;
 
     QPointer<DataSource> m_source;
     QList<DataGridColumn> m_columns;

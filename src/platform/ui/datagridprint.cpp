@@ -3,6 +3,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/ui/printersettings.h"
+#include "platform/vb.h"
 
 #include <QDate>
 #include <QPrintPreviewDialog>
@@ -55,8 +56,12 @@ std::unique_ptr<QTextDocument> DataGrid::printDocument() const
         html += QStringLiteral("<tr>");
         for (int c : shown) {
             const QModelIndex index = m_model->index(r, c);
+            // A yes/no cell, a box on the screen, is written out as a report writes it.
+            const QVariant check = index.data(Qt::CheckStateRole);
+            const QString text = check.isValid() ? vb::yesNoText(check.toInt() == Qt::Checked)
+                                                 : index.data(Qt::DisplayRole).toString();
             html += QStringLiteral("<td") + htmlAlignment(index.data(Qt::TextAlignmentRole)) + u'>'
-                + index.data(Qt::DisplayRole).toString().toHtmlEscaped() + QStringLiteral("</td>");
+                + text.toHtmlEscaped() + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");
     }

@@ -93,6 +93,9 @@ void DataSource::refresh()
     m_rowsBefore = std::exchange(m_rows, {});
     m_rowidsBefore = std::exchange(m_rowids, {});
     m_fieldTypes = types;
+    m_yesNo.clear();
+    for (int field = 0; field < rs.fieldCount(); ++field)
+        m_yesNo.append(rs.isYesNo(field));
     for (int row = 0; row < rs.recordCount(); ++row) {
         m_rows.append(rs.row(row));
         m_rowids.append(rs.rowidAt(row));
@@ -108,6 +111,11 @@ void DataSource::refresh()
     m_rowidsBefore.clear();
     fillControls();
     emit currentRowChanged(m_current);
+}
+
+bool DataSource::isYesNo(int field) const
+{
+    return field >= 0 && field < m_yesNo.size() && m_yesNo.at(field);
 }
 
 bool DataSource::fieldKept(int field) const
@@ -470,8 +478,8 @@ void DataSource::showInControl(Binding &binding, const QVariant &value)
     if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         edit->setText(text);
     } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-        // A yes/no is compared with true: an empty field counts as false.
-        check->setChecked(value.isValid() && !value.isNull() && value.toBool());
+        // A box shows a value as every stored yes/no is read: an empty field counts as false.
+        check->setChecked(vb::isTrue(value));
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         combo->setCurrentText(text);
     } else if (auto *label = qobject_cast<QLabel *>(control)) {

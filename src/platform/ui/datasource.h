@@ -67,6 +67,8 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     QVariant value(int row, int field) const;
     QVariant value(int row, const QString &field) const;
+    /** @brief Whether a field is a yes/no field (Recordset::isYesNo): its values are bool or Null. */
+    bool isYesNo(int field) const;
     /** @brief The fields of a row as held, in field order, for reading many rows without copies
      * (0 <= row < recordCount()). */
     const QVector<QVariant> &rowValues(int row) const { return m_rows.at(row); }
@@ -185,6 +187,7 @@ private:
     TableQuery m_recordSource;
     QStringList m_fields;
     QStringList m_fieldTypes;
+    QVector<bool> m_yesNo;
     QVector<QVector<QVariant>> m_rows;
     QVector<qint64> m_rowids;
     /** The fields and rows held before a refresh, kept only while it emits `refreshed`. */
