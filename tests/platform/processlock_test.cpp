@@ -1,6 +1,6 @@
 #include "platform/processlock.h"
 
-#include "support/specialfiles.h"
+#include "support/nonplainfiles.h"
 
 #include <QDir>
 #include <QFile>

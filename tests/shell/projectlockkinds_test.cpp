@@ -9,8 +9,8 @@
 #include "platform/vb.h"
 #include "shell/project/projectlock.h"
 #include "support/fixtures.h"
+#include "support/nonplainfiles.h"
 #include "support/scripteddialogs.h"
-#include "support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
