@@ -25,14 +25,21 @@ bool setLock(int fd, short type, int byte)
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
+// Whether the path still names the open file.
+bool namesTheFile(const QByteArray &path, int fd)
+{
+    struct stat held = {};
+    struct stat named = {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
 // What a named pipe, a device or a socket in the lock's place is refused with: the error the system
 // gives for a special file that cannot serve.
 constexpr int NotAFile = ENXIO;
 
-// The lock file at the path, opened with `flags`, never through a link and never waiting; -1 with
-// errno set when it cannot be. Whatever is not a file of its own (a folder, a named pipe, a device,
-// a socket) is refused before it is opened, and again once opened, should it have taken the name
-// meanwhile: opening a pipe waits for its other end, and opening a device may wait or act on it.
 int openLockFile(const QByteArray &path, int flags)
 {
     struct stat entry = {};
@@ -50,17 +57,6 @@ int openLockFile(const QByteArray &path, int flags)
     }
     return fd;
 }
-
-// Whether the path still names the open file.
-bool namesTheFile(const QByteArray &path, int fd)
-{
-    struct stat held = {};
-    struct stat named = {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino;
-}
-
-} // namespace
 
 ProcessLock::ProcessLock(const QString &path)
     : m_path(path)

@@ -64,6 +64,14 @@ private:
     int m_error = 0;
 };
 
+/**
+ * @brief The lock file at @p path opened with @p flags (O_RDONLY, O_RDWR, O_CREAT …), never through
+ * a link and never waiting: a descriptor, or -1 with errno set. Whatever is not a plain file (a
+ * folder: EISDIR, a link: ELOOP, a named pipe, a device or a socket: ENXIO) is refused before it is
+ * opened, and again once opened, should it have taken the name meanwhile.
+ */
+int openLockFile(const QByteArray &path, int flags);
+
 /** @brief The lock at @p lockPath (see ProcessLock), not yet taken. */
 std::unique_ptr<ProcessLock> processLock(const QString &lockPath);
 

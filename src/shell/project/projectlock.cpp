@@ -92,23 +92,24 @@ std::optional<LockProblem> lockProblem(const QString &archive)
     if (::lstat(name.constData(), &entry) != 0)
         return std::nullopt;
     if (S_ISREG(entry.st_mode)) {
-        // A lock file that cannot be opened for writing (read-only, or another user's) cannot be held.
-        // Opened without waiting, should a named pipe or a device have taken its name meanwhile.
-        const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // A lock file that cannot be opened for writing (read-only, or another user's) cannot be held;
+        // a special file that took its name meanwhile is named below.
+        const int fd = platform::openLockFile(name, O_RDWR);
         if (fd >= 0) {
-            const bool special = ::fstat(fd, &entry) == 0 && !S_ISREG(entry.st_mode);
             ::close(fd);
-            if (!special)
-                return std::nullopt;
-        } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return std::nullopt;
+        }
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
             return LockProblem {
                 QStringLiteral("il file di blocco \"%1\" non è scrivibile")
                     .arg(QDir::toNativeSeparators(path)),
                 false,
             };
-        } else {
-            return std::nullopt;
         }
+        // Anything else at the name now is said as what it is.
+        if ((errno != ENXIO && errno != ELOOP && errno != EISDIR) || ::lstat(name.constData(), &entry) != 0
+            || S_ISREG(entry.st_mode))
+            return std::nullopt;
     }
     const QString kind = S_ISLNK(entry.st_mode) ? QStringLiteral("un collegamento")
         : S_ISDIR(entry.st_mode)                ? QStringLiteral("una cartella")
