@@ -240,4 +240,24 @@ NetworkFolder::~NetworkFolder()
     stopFuseServer(m_sshfs, m_mountPoint, m_mounted);
 }
 
+BindMount::BindMount(const QString &folder, const QString &mountPoint)
+    : m_mountPoint(QFileInfo(mountPoint).absoluteFilePath())
+{
+    if (!(m_why = ownMountNamespace()).isEmpty())
+        return;
+    if (::mount(QFile::encodeName(QFileInfo(folder).absoluteFilePath()).constData(),
+            QFile::encodeName(m_mountPoint).constData(), nullptr, MS_BIND, nullptr)
+        != 0) {
+        m_why = lastError("mount --bind");
+        return;
+    }
+    m_mounted = true;
+}
+
+BindMount::~BindMount()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+}
+
 } // namespace zav::test

@@ -70,4 +70,26 @@ private:
     QString m_why;
 };
 
+/**
+ * @brief One folder shown at a second place, as the system shows one disk mounted twice (a bind
+ * mount), for as long as it lives, in a mount namespace of the calling thread's own: the same files
+ * under two paths that no link joins.
+ */
+class BindMount
+{
+public:
+    BindMount(const QString &folder, const QString &mountPoint);
+    ~BindMount();
+    BindMount(const BindMount &) = delete;
+    BindMount &operator=(const BindMount &) = delete;
+
+    bool holds() const { return m_why.isEmpty(); }
+    QString why() const { return m_why; }
+
+private:
+    QString m_mountPoint;
+    bool m_mounted = false;
+    QString m_why;
+};
+
 } // namespace zav::test
