@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
           libzip-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-webengine-dev
-          clang-format)
+          clang-format
+          # for the tests of projects on USB sticks and network folders
+          exfat-fuse exfatprogs dosfstools fuse3 sshfs openssh-sftp-server)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,11 +37,33 @@ bool hasSqliteHeader(const QByteArray &name, bool &readable)
     return got == ssize_t(sizeof header) && std::memcmp(header, SqliteHeader, sizeof header) == 0;
 }
 
+/**
+ * The path with the folders above the file resolved and its own name kept. Links among the folders
+ * are the user's layout and are followed; SQLite, told to follow no link, would refuse one anywhere
+ * in the path, and so is given a path whose only link can be the file's own name.
+ */
+QByteArray withFoldersResolved(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".")
+        : slash == 0                    ? QByteArrayLiteral("/")
+                                        : name.left(slash);
+    char *resolved = ::realpath(folder.constData(), nullptr);
+    if (!resolved)
+        return name; // the open that follows says why
+    QByteArray path(resolved);
+    std::free(resolved);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + name.mid(slash + 1);
+}
+
 /** The tables of a database, read through a connection of its own; SQLite's result code. */
 int readTables(const QByteArray &name, int openFlags, QStringList &tables, QString &message)
 {
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(name.constData(), &db, openFlags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(
+        withFoldersResolved(name).constData(), &db, openFlags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, Database::BusyTimeoutMs);

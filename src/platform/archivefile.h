@@ -9,8 +9,9 @@ namespace zav::platform {
  * @brief What stands at the path of an archive the program keeps beside others' files (a
  * project's terrace or expense archive), found before anything is written into it.
  *
- * It is looked at without writing and never through a link: a link is reported as a link,
- * whatever it points to, and so is a file of more than one name (a hard link); a file is opened
+ * It is looked at without writing and never through a link at its own name: such a link is
+ * reported as a link, whatever it points to, and so is a file of more than one name (a hard link),
+ * while links among the folders above it are the user's layout and are followed; a file is opened
  * only when it is a file of its own, of one name, that begins as a SQLite database does. Only a database
  * whose last write was stopped is recovered by SQLite on the way (its journal rolled back to what was last
  * committed), as any reader of it would.

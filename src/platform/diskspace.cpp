@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <sys/statvfs.h>
 
@@ -30,14 +29,18 @@ bool isDiskFull(const QString &path)
         const qint64 available = freeSpaceReading()(existing);
         return available >= 0 && available < Margin;
     }
-    const qint64 available = QStorageInfo(existing).bytesAvailable();
-    if (available >= 0 && available < Margin)
+    struct statvfs disk = {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &disk) != 0)
+        return false;
+    // A file system that reports no blocks at all (a FAT stick through some drivers, the system's
+    // own file systems) tells nothing of its room: it is not taken for a full one.
+    if (disk.f_blocks == 0)
+        return false;
+    if (qint64(disk.f_bavail) * qint64(disk.f_frsize != 0 ? disk.f_frsize : disk.f_bsize) < Margin)
         return true;
     // A disk with room left but no free entry for a new file (its inodes used up) is full too;
     // a file system that counts no inodes says it has none at all.
-    struct statvfs disk = {};
-    return ::statvfs(QFile::encodeName(existing).constData(), &disk) == 0 && disk.f_files > 0
-        && disk.f_favail == 0;
+    return disk.f_files > 0 && disk.f_favail == 0;
 }
 
 void setFreeSpaceReading(std::function<qint64(const QString &path)> reading)

@@ -31,6 +31,13 @@ OwnedFiles::BeforeRename &afterRename()
     return hook;
 }
 
+/** What setFileSystemLacks() makes the file system lack. */
+OwnedFiles::Lacks &fileSystemLacks()
+{
+    static OwnedFiles::Lacks lacks;
+    return lacks;
+}
+
 void tellBeforeRename(const QString &path)
 {
     if (beforeRename())
@@ -49,6 +56,8 @@ std::optional<OwnedFiles::Identity> entryAt(const QString &path)
 /** Exchanges two names in one step of the file system: 0 or the system's error. */
 int exchange(const QString &first, const QString &second)
 {
+    if (fileSystemLacks().renameFlags)
+        return EINVAL;
     return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
                QFile::encodeName(second).constData(), RENAME_EXCHANGE)
             == 0
@@ -62,6 +71,137 @@ int stillThere(const QString &path, const std::optional<OwnedFiles::Identity> &w
     if (afterRename())
         afterRename()(path);
     return written && entryAt(path) == written ? 0 : OwnedFiles::ReplacedMeanwhile;
+}
+
+/** Renames only where no name is: 0, or -1 with errno set. */
+int renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (fileSystemLacks().renameFlags) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+}
+
+/** A second name of a file, made only where no name is: 0, or -1 with errno set. */
+int hardLink(const QByteArray &from, const QByteArray &to)
+{
+    if (fileSystemLacks().hardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from.constData(), to.constData());
+}
+
+/** Whether the files at two paths hold the same bytes, read without following a link. */
+bool sameBytes(const QByteArray &first, const QByteArray &second)
+{
+    QFile one(QFile::decodeName(first));
+    QFile other(QFile::decodeName(second));
+    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly) || one.size() != other.size())
+        return false;
+    while (!one.atEnd()) {
+        const QByteArray chunk = one.read(64 * 1024);
+        if (chunk.isEmpty() || other.read(chunk.size()) != chunk)
+            return false;
+    }
+    return other.atEnd();
+}
+
+/**
+ * The second name `to` of the file at `from` has just been made: `from` goes once `to` is known to
+ * be the same file, told by its number where the file system keeps one file's number under each of
+ * its names, else by what the two names show. The error, as OwnedFiles::takeFreeName gives it.
+ */
+int keepLinked(const QByteArray &from, const QByteArray &to, OwnedFiles::Identity *took)
+{
+    struct stat atName = {};
+    struct stat atFile = {};
+    if (::lstat(to.constData(), &atName) != 0)
+        return OwnedFiles::ReplacedMeanwhile; // gone at once: whoever removed it, the file is at `from`
+    if (::lstat(from.constData(), &atFile) != 0)
+        return errno;
+    const OwnedFiles::Identity named { quint64(atName.st_dev), quint64(atName.st_ino) };
+    // A network disk may number a file by its name (sshfs): the two names then show two numbers,
+    // and the name is known to hold the file by holding a plain file of the very bytes written.
+    const bool same = named == OwnedFiles::Identity { quint64(atFile.st_dev), quint64(atFile.st_ino) }
+        || (S_ISREG(atName.st_mode) && S_ISREG(atFile.st_mode) && atName.st_size == atFile.st_size
+            && sameBytes(from, to));
+    if (!same)
+        return OwnedFiles::ReplacedMeanwhile;
+    ::unlink(from.constData());
+    if (took)
+        *took = named;
+    return stillThere(QFile::decodeName(to), named);
+}
+
+/** Writes all of `in` from its start into `out`, and onto the disk: 0 or the system's error. */
+int copyWhole(int in, int out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return ::fsync(out) == 0 ? 0 : errno;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return errno;
+            done += put;
+        }
+    }
+}
+
+/**
+ * Makes `to` only where no name is, and copies the file at `from` into it whole, with its
+ * permissions where the file system keeps them; then `from` goes. The made file is removed again
+ * when the copy fails, while it is still the file made. The error, as OwnedFiles::takeFreeName
+ * gives it.
+ */
+int copyExclusive(const QByteArray &from, const QByteArray &to, OwnedFiles::Identity *took)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat source = {};
+    if (::fstat(in, &source) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    const int out
+        = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, source.st_mode & 0777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    struct stat madeStatus = {};
+    ::fstat(out, &madeStatus);
+    const OwnedFiles::Identity made { quint64(madeStatus.st_dev), quint64(madeStatus.st_ino) };
+    int error = copyWhole(in, out);
+    ::close(in);
+    // Where permissions are kept, the file keeps those it was written with; elsewhere they are the
+    // disk's.
+    ::fchmod(out, source.st_mode & 07777);
+    // A network disk tells a write it could not keep when the file closes.
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        if (entryAt(QFile::decodeName(to)) == made)
+            ::unlink(to.constData());
+        return error;
+    }
+    ::unlink(from.constData());
+    if (took)
+        *took = made;
+    return stillThere(QFile::decodeName(to), made);
 }
 
 /**
@@ -112,9 +252,7 @@ OwnedFiles::Claim OwnedFiles::claim(const QString &path, const QString &projectA
     const QString ownerFile = QFileInfo(owner).canonicalFilePath();
     if (ownerFile.isEmpty())
         return Claim::Free; // the project is gone
-    if (!projectArchive.isEmpty() && ownerFile == QFileInfo(projectArchive).canonicalFilePath())
-        return Claim::Own;
-    return Claim::Other;
+    return !projectArchive.isEmpty() && sameFile(ownerFile, projectArchive) ? Claim::Own : Claim::Other;
 }
 
 OwnedFiles::Seen OwnedFiles::look(const QString &path, const QString &projectArchive) const
@@ -174,7 +312,7 @@ OwnedFiles::Placed OwnedFiles::place(
                 if (seen.what == Seen::What::Other)
                     break;
                 const int error = seen.what == Seen::What::Free
-                    ? takeFreeName(file, result.path)
+                    ? takeFreeName(file, result.path, &result.placed)
                     : replaceChecked(file, result.path, seen.identity, stillOwn);
                 if (error == 0) {
                     if (seen.what == Seen::What::Own)
@@ -211,6 +349,19 @@ void OwnedFiles::withdraw(const Placed &placed)
         giveBack(placed.displaced, placed.path, earlier);
 }
 
+bool OwnedFiles::sameFile(const QString &first, const QString &second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath())
+        return true;
+    // One disk mounted at two places (a folder mounted again elsewhere) shows one file under two paths.
+    struct stat one = {};
+    struct stat other = {};
+    return ::stat(QFile::encodeName(first).constData(), &one) == 0
+        && ::stat(QFile::encodeName(second).constData(), &other) == 0 && S_ISREG(one.st_mode)
+        && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 QString OwnedFiles::numberedName(const QString &fileName, int n)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -227,22 +378,33 @@ std::optional<OwnedFiles::Identity> OwnedFiles::plainFile(const QString &path)
     return Identity { quint64(status.st_dev), quint64(status.st_ino) };
 }
 
-int OwnedFiles::takeFreeName(const QString &file, const QString &path)
+int OwnedFiles::takeFreeName(const QString &file, const QString &path, Identity *took)
 {
     const std::optional<Identity> written = entryAt(file);
     tellBeforeRename(path);
     const QByteArray from = QFile::encodeName(file);
     const QByteArray to = QFile::encodeName(path);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameNoReplace(from, to) == 0) {
+        if (took && written)
+            *took = *written;
         return stillThere(path, written);
-    if (errno != EINVAL && errno != ENOSYS)
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    // A file system that cannot rename so: a second link, made only where no name is, then the first
-    // name goes.
-    if (::link(from.constData(), to.constData()) != 0)
+    // A file system that cannot rename so: a second link, made only where no name is, then the
+    // first name goes.
+    if (hardLink(from, to) == 0)
+        return keepLinked(from, to, took);
+    // One that has no second names either (a USB stick's FAT or exFAT): a file made only where no
+    // name is, into which the file is copied whole.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
-    ::unlink(from.constData());
-    return stillThere(path, written);
+    return copyExclusive(from, to, took);
+}
+
+void OwnedFiles::setFileSystemLacks(Lacks lacks)
+{
+    fileSystemLacks() = lacks;
 }
 
 int OwnedFiles::replaceChecked(const QString &file, const QString &path, const Identity &checked,

@@ -116,6 +116,10 @@ public:
      */
     static void withdraw(const Placed &placed);
 
+    /** @brief Whether two paths reach one existing file: the same once their links are followed,
+     * or one file of one disk seen under two paths (a disk mounted at two places). */
+    static bool sameFile(const QString &first, const QString &second);
+
     /** @brief "STEM_n.EXT" for "STEM.EXT": the n-th name apart of a file name (n from 2). */
     static QString numberedName(const QString &fileName, int n);
 
@@ -123,11 +127,28 @@ public:
     static std::optional<Identity> plainFile(const QString &path);
 
     /**
-     * @brief Gives `file` the name `path` only while no file, folder or link has it, in one step of
-     * the file system: 0, EEXIST when the name is taken, ReplacedMeanwhile when the name no longer
-     * holds `file` right after it took it, or the system's error.
+     * @brief Gives `file` the name `path` only while no file, folder or link has it: 0, EEXIST when
+     * the name is taken, ReplacedMeanwhile when the name no longer holds `file` right after it took
+     * it, or the system's error. `took`, when given, receives the identity of the file at `path`.
+     *
+     * The name is taken in one step of the file system, by what it offers: a rename that replaces
+     * nothing; else a second name of the file, made only where no name is, after which the first
+     * goes (on a network disk whose files show another number under each name, the second name is
+     * known as the file's by holding the very bytes written); else, on a disk with neither (a USB stick's FAT
+     * or exFAT), a file made only where no name is, into which `file` is copied whole before it
+     * goes. Whatever way, a file that another program put at the name is never replaced.
      */
-    static int takeFreeName(const QString &file, const QString &path);
+    static int takeFreeName(const QString &file, const QString &path, Identity *took = nullptr);
+
+    /** @brief What the file system is taken to lack, beyond what it truly lacks (tests acting as a
+     * USB stick does): a rename that replaces nothing (which then fails with EINVAL), a second name
+     * of a file (EPERM). */
+    struct Lacks
+    {
+        bool renameFlags = false;
+        bool hardLinks = false;
+    };
+    static void setFileSystemLacks(Lacks lacks);
 
     /**
      * @brief Puts `file` in the place of the file at `path` only while that is the file `checked`

@@ -1,6 +1,8 @@
 #include "platform/processlock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -146,6 +148,66 @@ void ProcessLock::unlock()
     m_fd = -1;
     m_exclusive = false;
     m_sign = 0;
+}
+
+QString lockStaysOnThisMachine(const QString &fileSystemType, const QString &options)
+{
+    const QStringList flags = options.split(u',');
+    const QString type = fileSystemType.toLower();
+    // FUSE: a disk of this machine's (a stick through exfat-fuse, ntfs-3g) is "fuseblk"; any
+    // other is served by a program, which for sshfs and its kind reaches another machine.
+    if (type == QLatin1String("fuse") || type.startsWith(QLatin1String("fuse."))) {
+        const QString subtype = type.section(u'.', 1);
+        return subtype.isEmpty() ? QStringLiteral("FUSE") : subtype;
+    }
+    if (type == QLatin1String("9p"))
+        return QStringLiteral("9P");
+    if (type == QLatin1String("nfs") || type == QLatin1String("nfs4")) {
+        const bool local = flags.contains(QLatin1String("nolock"))
+            || flags.contains(QLatin1String("local_lock=posix"))
+            || flags.contains(QLatin1String("local_lock=all"));
+        return local ? QStringLiteral("NFS") : QString();
+    }
+    if (type == QLatin1String("cifs") || type == QLatin1String("smb3") || type == QLatin1String("smbfs"))
+        return flags.contains(QLatin1String("nobrl")) ? QStringLiteral("SMB/CIFS") : QString();
+    return QString();
+}
+
+QString lockStaysOnThisMachine(const QString &path)
+{
+    // The mount that holds the path is the last one listed whose mount point leads to it.
+    QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return QString();
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return QString();
+    QString type;
+    QString options;
+    qsizetype longest = -1;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        // "36 35 98:0 /root /mnt rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 3 >= fields.size())
+            continue;
+        // Blanks and the like in a mount point are written as octal escapes ("\040").
+        QByteArray point = fields.at(4);
+        for (qsizetype at = point.indexOf('\\'); at >= 0 && at + 3 < point.size();
+             at = point.indexOf('\\', at + 1))
+            point.replace(at, 4, QByteArray(1, char(point.mid(at + 1, 3).toInt(nullptr, 8))));
+        const QString mountPoint = QFile::decodeName(point);
+        const bool leads = folder == mountPoint || mountPoint == QLatin1String("/")
+            || folder.startsWith(mountPoint + u'/');
+        if (leads && mountPoint.size() >= longest) {
+            longest = mountPoint.size();
+            type = QString::fromLatin1(fields.at(dash + 1));
+            options = QString::fromLatin1(fields.at(dash + 3));
+        }
+    }
+    return lockStaysOnThisMachine(type, options);
 }
 
 std::unique_ptr<ProcessLock> processLock(const QString &lockPath)

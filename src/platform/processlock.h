@@ -72,6 +72,23 @@ private:
  */
 int openLockFile(const QByteArray &path, int flags);
 
+/**
+ * @brief The kind of network file system ("sshfs", "NFS", "SMB/CIFS" …) that holds @p path when a
+ * ProcessLock there keeps out only the processes of this machine: the system takes the lock on
+ * this machine alone and other machines never see it (a FUSE file system of no disk of this
+ * machine's, such as sshfs; 9P; NFS mounted with local locks or none; SMB/CIFS mounted without
+ * byte-range locks). Empty text for a disk of this machine's, a USB stick included, and for a
+ * network file system whose server keeps the locks.
+ */
+QString lockStaysOnThisMachine(const QString &path);
+
+/**
+ * @brief The same, from what the system's table of mounts says of the mount that holds the path:
+ * its file system type ("fuse.sshfs", "nfs4", "cifs" …) and its file system's options ("rw,
+ * local_lock=posix" …).
+ */
+QString lockStaysOnThisMachine(const QString &fileSystemType, const QString &options);
+
 /** @brief The lock at @p lockPath (see ProcessLock), not yet taken. */
 std::unique_ptr<ProcessLock> processLock(const QString &lockPath);
 

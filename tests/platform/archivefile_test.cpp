@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,4 +130,45 @@ TEST(ArchiveFile, ADatabaseWithTheJournalOfAStoppedWriteIsReadAsLastCommitted)
     const ArchiveFile file = ArchiveFile::inspect(stopped);
     EXPECT_EQ(file.kind(), ArchiveFile::Kind::Database) << file.problem().toStdString();
     EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }), QString());
+}
+
+// Links among the folders above a file are the user's layout and are followed: a database in a
+// folder reached through a link, whether the folder itself, one above it or the first of the path,
+// is a database as it is in the folder itself, while a link at its own name is still refused.
+TEST(ArchiveFile, LinksAmongTheFoldersAboveAreFollowed)
+{
+    QTemporaryDir root;
+    const QString real = root.filePath(QStringLiteral("dati/progetti/viale"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    databaseOf(QDir(real).filePath(QStringLiteral("P.TER")), { QStringLiteral("A"), QStringLiteral("B") });
+    ASSERT_TRUE(QFile::link(real, root.filePath(QStringLiteral("viale"))));
+    ASSERT_TRUE(
+        QFile::link(root.filePath(QStringLiteral("dati/progetti")), root.filePath(QStringLiteral("su"))));
+    ASSERT_TRUE(QFile::link(root.path(), root.filePath(QStringLiteral("dati/casa"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("P.TER"), QDir(real).filePath(QStringLiteral("L.TER"))));
+    const struct
+    {
+        const char *path;
+        ArchiveFile::Kind kind;
+    } cases[] = {
+        { "dati/progetti/viale/P.TER", ArchiveFile::Kind::Database },
+        { "viale/P.TER", ArchiveFile::Kind::Database },
+        { "su/viale/P.TER", ArchiveFile::Kind::Database },
+        { "dati/casa/su/viale/P.TER", ArchiveFile::Kind::Database },
+        { "dati/casa/viale/../viale/P.TER", ArchiveFile::Kind::Database },
+        { "viale/L.TER", ArchiveFile::Kind::Other },
+        { "su/viale/L.TER", ArchiveFile::Kind::Other },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const ArchiveFile file = ArchiveFile::inspect(root.filePath(QLatin1String(c.path)));
+        EXPECT_EQ(file.kind(), c.kind) << file.problem().toStdString();
+        // The link's target is named as seen from the link's folder.
+        const QString target
+            = QFileInfo(root.filePath(QLatin1String(c.path))).dir().filePath(QStringLiteral("P.TER"));
+        EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }),
+            c.kind == ArchiveFile::Kind::Database
+                ? QString()
+                : QStringLiteral("è un collegamento a \"%1\", che non viene seguito").arg(target));
+    }
 }

@@ -177,3 +177,38 @@ TEST(ProcessLock, ASpecialFileAtTheLocksNameIsRefusedWithinTheMoment)
     holder.unlock();
     EXPECT_TRUE(zav::test::isSpecialFile(SpecialFile::Pipe, path));
 }
+
+// A lock reaches only the machine that takes it on a file system served by a program (sshfs and its
+// kind), on 9P, on NFS mounted with local locks or none and on SMB/CIFS mounted without byte-range
+// locks; a disk of this machine's, a stick through FUSE included, and a network file system whose
+// server keeps the locks are not said to be so.
+TEST(LockStaysOnThisMachine, ByTheKindOfFileSystemAndItsOptions)
+{
+    const struct
+    {
+        const char *type;
+        const char *options;
+        const char *said;
+    } cases[] = {
+        { "fuse.sshfs", "rw,user_id=0,group_id=0", "sshfs" },
+        { "fuse.rclone", "rw", "rclone" },
+        { "fuse", "rw", "FUSE" },
+        { "9p", "rw,trans=virtio", "9P" },
+        { "nfs4", "rw,vers=4.2,local_lock=none,addr=10.0.0.2", "" },
+        { "nfs4", "rw,vers=4.2,local_lock=posix,addr=10.0.0.2", "NFS" },
+        { "nfs", "rw,vers=3,nolock", "NFS" },
+        { "cifs", "rw,vers=3.1.1,cache=strict", "" },
+        { "cifs", "rw,vers=3.1.1,nobrl", "SMB/CIFS" },
+        { "fuseblk", "rw,user_id=0,group_id=0,allow_other,blksize=4096", "" },
+        { "vfat", "rw,fmask=0022", "" },
+        { "ext4", "rw,relatime", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.options);
+        EXPECT_EQ(zav::platform::lockStaysOnThisMachine(QLatin1String(c.type), QLatin1String(c.options)),
+            QLatin1String(c.said));
+    }
+    // A folder of this machine's disk.
+    QTemporaryDir folder;
+    EXPECT_EQ(zav::platform::lockStaysOnThisMachine(folder.filePath(QStringLiteral("P.CDB"))), QString());
+}

@@ -7,6 +7,7 @@
 #include "platform/report/exportfiles.h"
 #include "platform/report/reportcall.h"
 #include "platform/report/reportengine.h"
+#include "support/mounteddisks.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ protected:
     {
         OwnedFiles::setBeforeRename({});
         OwnedFiles::setAfterRename({});
+        OwnedFiles::setFileSystemLacks({});
         ProgramFolder::setPath(QString());
     }
 
@@ -99,6 +101,23 @@ protected:
     }
 
     QByteArray earlierExport() const { return "{\\rtf1" + ExportFiles::ownerMark(project) + "di prima}"; }
+
+    /** The owners exported twice under one name, as the user repeats a print: the later replaces the
+     * earlier, this project's own, and nothing else is left where the exports go. */
+    void exportTwiceKeepsOneFile()
+    {
+        for (const char *building : { "1", "2" }) {
+            SCOPED_TRACE(building);
+            ExportSummary summary;
+            {
+                ReportBatch batch;
+                exportOwners(building, QStringLiteral("PROPR.RTF"), summary);
+                summary.settle(batch.finish());
+            }
+            EXPECT_EQ(everythingIn(), QStringList { "PROPR.RTF" }) << summary.text().toStdString();
+            EXPECT_EQ(bytesOf(exportPath(QStringLiteral("PROPR.RTF"))).contains("Bianchi"), *building == '2');
+        }
+    }
 
     QTemporaryDir folder;
     QString project;
@@ -261,4 +280,31 @@ TEST_F(ExportRace, AnEarlierExportRewrittenInPlaceMeanwhileIsReplacedOnlyWhileIt
                            "nome a parte.\n\nIl file è stato chiamato: PROPR_2.RTF ")))
             << summary.text().toStdString();
     }
+}
+
+// Where the exports go is a disk with no hard links and no rename flags (a USB stick), or a folder
+// mounted over the network whose files show another number under each name: a repeated export
+// still replaces the earlier one, and leaves no other file.
+TEST_F(ExportRace, ARepeatedExportReplacesTheEarlierOnADiskWithoutHardLinksOrRenameFlags)
+{
+    OwnedFiles::setFileSystemLacks({ true, true });
+    exportTwiceKeepsOneFile();
+}
+
+TEST_F(ExportRace, ARepeatedExportReplacesTheEarlierOnAnExfatStick)
+{
+    const zav::test::StickDisk stick(
+        folder.filePath(QStringLiteral("ARCHIVI")), zav::test::StickDisk::Kind::ExfatFuse);
+    if (!stick.holds())
+        GTEST_SKIP() << stick.why().toStdString();
+    exportTwiceKeepsOneFile();
+}
+
+TEST_F(ExportRace, ARepeatedExportReplacesTheEarlierOnAFolderMountedOverTheNetwork)
+{
+    QTemporaryDir server;
+    const zav::test::NetworkFolder network(server.path(), folder.filePath(QStringLiteral("ARCHIVI")));
+    if (!network.holds())
+        GTEST_SKIP() << network.why().toStdString();
+    exportTwiceKeepsOneFile();
 }

@@ -74,6 +74,24 @@ bool isOpenProjectFile(const QString &path)
         || (!state.archivio_terrazze.isEmpty() && projectfiles::isSameFile(path, state.archivio_terrazze));
 }
 
+/**
+ * Refuses, said, a project whose archive is a link at its own name, as a companion archive is: its
+ * writes would go to the link's target while its terrace archive and its lock went beside the link.
+ */
+bool refusedAsLink(const QString &archive, const QString &notDone)
+{
+    const QFileInfo info(archive);
+    if (!info.isSymLink())
+        return false;
+    dialogs().msgBox(
+        QStringLiteral("Il file \"%1\" è un collegamento a \"%2\", che non viene seguito: un "
+                       "progetto si usa dalla cartella del suo archivio. %3\nUsare il progetto "
+                       "dalla cartella di \"%2\".")
+            .arg(QDir::toNativeSeparators(archive), QDir::toNativeSeparators(info.symLinkTarget()), notDone),
+        MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+    return true;
+}
+
 QStringList fileNames(const QStringList &paths)
 {
     QStringList names;
@@ -194,6 +212,8 @@ bool openProject(const QString &folder, const QString &fileName)
 {
     const QString archive = projectfiles::joinPath(folder, fileName);
     const QString notOpened = QStringLiteral("Il progetto non è stato aperto.");
+    if (refusedAsLink(archive, notOpened))
+        return false;
 
     // A project archive, not another file or another program's database.
     try {
@@ -294,6 +314,8 @@ bool deleteProject(const QString &folder, const QString &fileName)
         reportPathNotFound();
         return false;
     }
+    if (refusedAsLink(archive, QStringLiteral("Il progetto non è stato eliminato.")))
+        return false;
     if (engine::VAR_GBL.progetto_corrente
         && projectfiles::isSameFile(archive, *engine::VAR_GBL.progetto_corrente)) {
         dialogs().msgBox(
@@ -366,6 +388,8 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
         reportPathNotFound();
         return std::nullopt;
     }
+    if (refusedAsLink(source, QStringLiteral("L'archivio non è stato duplicato.")))
+        return std::nullopt;
     const std::optional<QString> answer = dialogs().inputBox(
         QStringLiteral("Inserire il nome del nuovo progetto"), TitleDuplica, QStringLiteral("Nome File"));
     if (!answer || answer->isEmpty())
@@ -439,6 +463,8 @@ bool backup(const QString &folder, const QString &fileName)
         reportPathNotFound();
         return false;
     }
+    if (refusedAsLink(archive, QStringLiteral("La copia non è stata fatta.")))
+        return false;
     const QString home = floppyFolder();
     if (dialogs().msgBox(QStringLiteral("La copia di sicurezza sarà scritta nella cartella personale:\n%1\n\n"
                                         "Premere Ok per continuare.")

@@ -3,6 +3,7 @@
 #include "engine/archivelayout.h"
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
+#include "platform/archivefile.h"
 #include "platform/db.h"
 #include "platform/diskspace.h"
 #include "platform/failuretexts.h"
@@ -49,19 +50,34 @@ QString backupOwnerOf(const QString &zipPath)
     return comment.startsWith(OwnerMarker) ? comment.mid(OwnerMarker.size()) : QString();
 }
 
-QList<BackupEntry> backupEntries(const QString &archivePath)
+QList<BackupEntry> backupEntries(const QString &archivePath, QString *missed)
 {
     const QFileInfo archive(archivePath);
     QList<BackupEntry> entries { { archive.fileName(), archivePath } };
+    // What bears the name of one of the project's archives and cannot be copied as one: a backup
+    // without it would not hold the project whole.
+    const auto cannotCopy = [&](const QString &path, const QString &kind, const QString &why) {
+        if (missed && missed->isEmpty())
+            *missed = QStringLiteral("Il file \"%1\" porta il nome dell'archivio %2 del progetto ma non può "
+                                     "essere copiato: %3. Se non è l'archivio %2 del progetto, spostarlo o "
+                                     "rinominarlo e ripetere la copia.")
+                          .arg(QDir::toNativeSeparators(path), kind, why);
+    };
     const QStringList terraces = projectfiles::companionFiles(
         archive.path(), archive.fileName(), projectfiles::ProjectFile::Terraces);
-    if (!terraces.isEmpty())
-        entries.append({ QFileInfo(terraces.first()).fileName(), terraces.first() });
+    if (!terraces.isEmpty()) {
+        const platform::ArchiveFile found = platform::ArchiveFile::inspect(terraces.first());
+        if (found.kind() == platform::ArchiveFile::Kind::Other)
+            cannotCopy(terraces.first(), QStringLiteral("delle terrazze"), found.problem());
+        else
+            entries.append({ QFileInfo(terraces.first()).fileName(), terraces.first() });
+    }
     const expenses::ExpenseArchive::Found expenses = expenses::ExpenseArchive::findForProject(
         projectfiles::projectName(archive.fileName()), archivePath);
-    if (!expenses.path.isEmpty() && QFileInfo(expenses.path).isFile()) {
+    if (!expenses.path.isEmpty())
         entries.append({ QStringLiteral("ARCHIVI/") + QFileInfo(expenses.path).fileName(), expenses.path });
-    }
+    else if (!expenses.notAnArchive.isEmpty())
+        cannotCopy(expenses.notAnArchive, QStringLiteral("spese"), expenses.notAnArchiveWhy);
     return entries;
 }
 
@@ -133,9 +149,15 @@ BackupOutcome backupArchive(const QString &archivePath, const QString &folder)
                         why != 0 ? platform::systemFailureText(why) : QStringLiteral("errore sconosciuto")),
                 why == ENOSPC || why == EDQUOT || (why == 0 && platform::isDiskFull(folder)));
         }
+        QString missed;
+        const QList<BackupEntry> entries = backupEntries(archivePath, &missed);
+        if (!missed.isEmpty()) {
+            outcome.error = missed + QStringLiteral("\nLa copia non è stata fatta: %1.").arg(unchanged());
+            return outcome;
+        }
         QList<BackupEntry> copies;
         int serial = 0;
-        for (const BackupEntry &entry : backupEntries(archivePath)) {
+        for (const BackupEntry &entry : entries) {
             copying = entry.path;
             const QString copy = work.filePath(QStringLiteral("copia%1").arg(++serial));
             platform::Database archive = platform::Database::open(entry.path);

@@ -22,9 +22,12 @@ struct BackupEntry
  * @brief The files a backup of the project archive `archivePath` holds: the archive under its own
  * file name, then, when they exist, the project's own terrace archive beside it (under its file
  * name, "NAME.TER") and its expense archive of the program folder (as "ARCHIVI/NAME.TSP"). Another
- * project's terrace or expense archive is never among them.
+ * project's terrace or expense archive is never among them. What bears the name of the terrace or
+ * the expense archive and cannot be copied as one (a link at that name, a folder, a file that
+ * cannot be read) is not among them either, and `missed` says so: the backup would not hold the
+ * project whole.
  */
-QList<BackupEntry> backupEntries(const QString &archivePath);
+QList<BackupEntry> backupEntries(const QString &archivePath, QString *missed = nullptr);
 
 /** @brief What a backup did. */
 struct BackupOutcome

@@ -202,8 +202,7 @@ QString companionPath(const QString &folder, const QString &archiveFileName, Pro
 
 bool isSameFile(const QString &a, const QString &b)
 {
-    const QString first = QFileInfo(a).canonicalFilePath();
-    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+    return platform::OwnedFiles::sameFile(a, b);
 }
 
 QString defaultFolder()
@@ -331,14 +330,13 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
                 return failTaking(writeFailure(target), target);
             continue;
         }
-        const int error = platform::OwnedFiles::takeFreeName(staged[i], target);
-        if (error == EEXIST)
+        platform::OwnedFiles::Identity identity;
+        const int error = platform::OwnedFiles::takeFreeName(staged[i], target, &identity);
+        if (error == EEXIST || error == platform::OwnedFiles::ReplacedMeanwhile)
             return failTaking(FileOutcome::Taken, target);
         if (error != 0)
             return failTaking(writeFailure(target), target);
-        if (const std::optional<platform::OwnedFiles::Identity> identity
-            = platform::OwnedFiles::plainFile(target))
-            taken.emplace_back(target, *identity);
+        taken.emplace_back(target, identity);
     }
     return FileOutcome::Done;
 }

@@ -117,7 +117,7 @@ QString newCompanionName(const QString &folder, const QString &archiveFileName, 
  */
 QString companionPath(const QString &folder, const QString &archiveFileName, ProjectFile file);
 
-/** @brief Whether two paths name the same existing file (compared as canonical paths). */
+/** @brief Whether two paths name the same existing file (see platform::OwnedFiles::sameFile). */
 bool isSameFile(const QString &a, const QString &b);
 
 /** @brief The default folder of projects: "ARCHIVI" of the program folder (found ignoring case). */

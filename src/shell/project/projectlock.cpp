@@ -63,6 +63,24 @@ QString realPath(const QString &archive)
     return canonical.isEmpty() ? QFileInfo(archive).absoluteFilePath() : canonical;
 }
 
+/** Says, of a project held in a folder whose locks other machines never see, that it is reserved
+ * on this machine only. */
+void sayWhereTheLockStays(const QString &archive)
+{
+    const QString fileSystem = platform::lockStaysOnThisMachine(lockPath(archive));
+    if (fileSystem.isEmpty())
+        return;
+    platform::dialogs().msgBox(
+        QStringLiteral(
+            "Il progetto \"%1\" è in una cartella di rete (%2), dove il blocco che lo riserva vale "
+            "solo su questo computer: le finestre di Zav di questo computer non lo convertono, "
+            "non lo eliminano e non lo sostituiscono mentre è aperto, ma da un altro computer lo "
+            "stesso progetto può essere aperto e cambiato nello stesso momento. Usare il "
+            "progetto da un solo computer alla volta.")
+            .arg(QDir::toNativeSeparators(archive), fileSystem),
+        platform::MsgButtons::Ok, platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
+}
+
 } // namespace
 
 QString lockPath(const QString &archive)
@@ -162,11 +180,13 @@ void hold(const QString &archive)
     release();
     if (opening() && opening()->fileName() == path) {
         held() = std::move(opening());
+        sayWhereTheLockStays(archive);
         return;
     }
     std::unique_ptr<platform::ProcessLock> lock = platform::processLock(path);
     if (lock->tryLock(platform::ProcessLock::Mode::Shared)) {
         held() = std::move(lock);
+        sayWhereTheLockStays(archive);
         return;
     }
     if (const std::optional<LockProblem> problem = lockProblem(archive)) {

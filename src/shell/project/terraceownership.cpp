@@ -179,9 +179,11 @@ QString takeTerraces(const TerracesFound &found, const QString &archive)
     const QString shownTerraces = QDir::toNativeSeparators(terraces);
     const QString question = QStringLiteral(
         "L'archivio delle terrazze \"%1\" è registrato per il progetto \"%2\", che ha lo "
-        "stesso nome in un'altra cartella: è una copia di quel progetto, ad esempio una copia "
-        "di sicurezza ripristinata.\nUsarlo come archivio delle terrazze di questo progetto?\n"
-        "Con No il progetto si apre senza terrazze e il file resta del progetto \"%2\".")
+        "stesso nome in un altro percorso: questo stesso progetto raggiunto da un altro percorso "
+        "(una chiavetta collegata altrove, una cartella di rete vista da un altro computer) o "
+        "un'altra copia del progetto, ad esempio una copia di sicurezza ripristinata.\nUsarlo "
+        "come archivio delle terrazze di questo progetto?\nCon No il progetto si apre senza "
+        "terrazze e il file resta registrato per \"%2\".")
                                  .arg(shownTerraces, QDir::toNativeSeparators(found.owner));
     QString failure;
     if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
