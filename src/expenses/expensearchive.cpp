@@ -110,6 +110,18 @@ ExpenseArchive::Claim claimOf(const QString &owner, const QString &projectArchiv
 }
 
 /**
+ * Whose the database `file` at `path` is, seen from the project of `projectArchive`: no project's
+ * when it holds none of the expense tables (the user's database), whatever project it records.
+ */
+ExpenseArchive::Ownership ownershipOf(
+    const platform::ArchiveFile &file, const QString &path, const QString &projectArchive)
+{
+    if (file.missingTables(ExpenseArchive::tables()).size() == ExpenseArchive::tables().size())
+        return {};
+    return ExpenseArchive::ownership(path, projectArchive);
+}
+
+/**
  * Whether "Crea Tabella" may replace a database whose claim is `claim` and which lacks the expense
  * tables `missing`: this project's archive when it holds one of them at least (a damaged one is
  * made anew), one of no project's only when it holds all five, as the form asks of one it takes
@@ -328,7 +340,7 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
         }
         const Ownership owned = file.kind() == platform::ArchiveFile::Kind::InUse
             ? Ownership { Claim::Free, QString(), true }
-            : ownership(path, projectArchive);
+            : ownershipOf(file, path, projectArchive);
         if (owned.inUse) {
             found.path = path;
             found.inUse = true;
@@ -353,10 +365,12 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
         const QString path = folder.filePath(entry);
-        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path)
-            || platform::ArchiveFile::inspect(path).kind() != platform::ArchiveFile::Kind::Database)
+        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path))
             continue;
-        if (ownership(path, projectArchive).claim == Claim::Own)
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        if (file.kind() != platform::ArchiveFile::Kind::Database)
+            continue;
+        if (ownershipOf(file, path, projectArchive).claim == Claim::Own)
             return { path, Claim::Own, {} };
     }
     if (!free.isEmpty())
@@ -379,10 +393,8 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
         // Only an expense table is replaced: a file of the user's, a link, a folder stays as it is.
         if (file.kind() == platform::ArchiveFile::Kind::Other)
             throwNotReplaced(path, QString(), file.problem());
-        // A database without any expense table (the user's) is no project's archive, whatever it holds.
         const QStringList missing = file.missingTables(tables());
-        const Ownership owned
-            = missing.size() < tables().size() ? ownership(path, projectArchive) : Ownership {};
+        const Ownership owned = ownershipOf(file, path, projectArchive);
         if (owned.inUse)
             throwInUse();
         if (owned.claim == Claim::Other)

@@ -4,6 +4,7 @@
 
 #include "expenses/frm_ripart_spese.h"
 #include "expensesfixture.h"
+#include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
@@ -327,6 +328,47 @@ TEST_F(CreaTabellaFailure, TheFormOpenedOverAnArchiveHeldForWritingAnswersAfterO
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
     EXPECT_EQ(f->archivePath(), path);
     EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 4);
+}
+
+// The new archive, whole, cannot take its name (here its file went from the run's work folder just
+// before): the message says what the name was to get, a new file or this project's archive
+// replaced, and the archive there stays as it was.
+TEST_F(CreaTabellaFailure, AnArchiveThatCannotTakeItsNameSaysWhetherItWasToBeMadeOrReplaced)
+{
+    const QString own = archiveWithAmount();
+    frm_ripart_spese *f = form();
+    const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
+    const QString fresh = ExpenseArchive::pathFor(QStringLiteral("NUOVA"));
+    const struct
+    {
+        const char *name;
+        QString path;
+        const char *verb;
+    } cases[] = {
+        { "NUOVA", fresh, "creare" },
+        { "CONDO1", own, "sostituire" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        platform::OwnedFiles::setBeforeRename([&](const QString &path) {
+            if (QFileInfo(path).fileName() != QFileInfo(c.path).fileName())
+                return;
+            for (const QString &work : QDir(archivi).entryList(
+                     { QStringLiteral(".zav-spese-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+                QFile::remove(QDir(archivi).filePath(work + u'/' + QFileInfo(path).fileName()));
+        });
+        create(f, QString::fromLatin1(c.name));
+        platform::OwnedFiles::setBeforeRename({});
+        EXPECT_EQ(boxes.messages(),
+            QStringList {
+                QStringLiteral("Tabella non creata. Impossibile %1 \"%2\": file o cartella inesistente")
+                    .arg(QLatin1String(c.verb), c.path) });
+        EXPECT_EQ(amountOfBuilding1(own), QVariant(1234.5));
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(f->archivePath(), own);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
 }
 
 // --- The program killed -------------------------------------------------------------------

@@ -127,6 +127,14 @@ TEST_F(CreaTabellaNames, AFileOfTheNameThatIsNoExpenseTableIsNeverReplaced)
                 recipes.exec(QStringLiteral("CREATE TABLE ricette (nome TEXT)"));
             },
             MissingAll },
+        // What a database records is no claim when it holds none of the expense tables.
+        { "the user's database recording another project",
+            [&] {
+                makeUsersDatabase(spese);
+                Database users = Database::open(spese);
+                ExpenseArchive::setOwner(users, other);
+            },
+            MissingAll },
         // A table of the archive's name alone makes no expense table: all five do.
         { "a database of no project's with a unit table alone",
             [&] {
@@ -185,6 +193,7 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
         OthersTable, ///< another project's table
         UsersText, ///< the user's text file
         UsersDatabase, ///< the user's database, with no expense table
+        UsersDatabaseOfAnother, ///< the user's database, with no expense table, recording another project
         UnitTableAlone, ///< a database of no project's with the unit table alone
         OwnTable, ///< this project's table, from another window
     };
@@ -197,9 +206,13 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
         { "another project's table on a free name", false, Meanwhile::OthersTable },
         { "the user's file on a free name", false, Meanwhile::UsersText },
         { "the user's database on a free name", false, Meanwhile::UsersDatabase },
+        { "the user's database recording another project on a free name", false,
+            Meanwhile::UsersDatabaseOfAnother },
         { "another project's table over this project's", true, Meanwhile::OthersTable },
         { "the user's file over this project's", true, Meanwhile::UsersText },
         { "the user's database over this project's", true, Meanwhile::UsersDatabase },
+        { "the user's database recording another project over this project's", true,
+            Meanwhile::UsersDatabaseOfAnother },
         { "a unit table alone over this project's", true, Meanwhile::UnitTableAlone },
         { "this project's table from another window", true, Meanwhile::OwnTable },
     };
@@ -222,6 +235,12 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
         case Meanwhile::UsersDatabase:
             makeUsersDatabase(made);
             break;
+        case Meanwhile::UsersDatabaseOfAnother: {
+            makeUsersDatabase(made);
+            Database users = Database::open(made);
+            ExpenseArchive::setOwner(users, other);
+            break;
+        }
         case Meanwhile::UnitTableAlone: {
             Database units = Database::create(made);
             units.exec(QStringLiteral("CREATE TABLE TAB_GENERALE (nome_condomino TEXT)"));
@@ -257,8 +276,9 @@ TEST_F(CreaTabellaNames, AFileMadeUnderTheNameMeanwhileIsReplacedOnlyWhenItIsThi
         }
         EXPECT_EQ(bytesOf(condo1), written);
         const QString what = c.meanwhile == Meanwhile::UsersText ? QStringLiteral("non è un database")
-            : c.meanwhile == Meanwhile::UsersDatabase            ? MissingAll
-                                                                 : MissingAllButUnits;
+            : c.meanwhile == Meanwhile::UsersDatabase || c.meanwhile == Meanwhile::UsersDatabaseOfAnother
+            ? MissingAll
+            : MissingAllButUnits;
         EXPECT_EQ(boxes.messages(),
             QStringList { c.meanwhile == Meanwhile::OthersTable
                     ? othersTable(QStringLiteral("CONDO1.TSP"))

@@ -434,6 +434,15 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
             Database::open(path).dropTable(QStringLiteral("TAB_SPESE4"));
         },
         QStringLiteral("manca la tabella TAB_SPESE4") });
+    // What a database records is no claim when it holds none of the expense tables.
+    const QString another = folder.copyOf(QStringLiteral("ARCH_MIL.CLO"), QStringLiteral("ALTRO.cdb"));
+    cases.append({ "the user's database recording another project",
+        [&] {
+            makeUsersDatabase(path);
+            Database users = Database::open(path);
+            expenses::ExpenseArchive::setOwner(users, another);
+        },
+        QStringLiteral("mancano le tabelle TAB_GENERALE, TAB_SPESE1, TAB_SPESE2, TAB_SPESE3, TAB_SPESE4") });
     const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -141,7 +141,8 @@ TEST_F(DataGridTest, ARefreshMeasuresTheNumbersItChangedAgain)
 
 // A fill column takes what the other columns leave in view: at any width the grid can be given, every
 // column shown lies whole in view, with no scroll bar; the grid grows no narrower than that as the
-// rows read again widen a column, or as the columns are set again.
+// rows read again widen a column, as the columns are set again, or as the rows come to need a
+// vertical scroll bar.
 TEST_F(DataGridTest, AFillColumnTakesTheRoomTheOthersLeaveAndKeepsThemAllInView)
 {
     const auto inView = [this] {
@@ -190,4 +191,19 @@ TEST_F(DataGridTest, AFillColumnTakesTheRoomTheOthersLeaveAndKeepsThemAllInView)
     QApplication::processEvents();
     EXPECT_TRUE(inView());
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(Owner), QHeaderView::Stretch);
+
+    // Rows enough for a vertical scroll bar, which takes its width from the columns' room.
+    {
+        Database db = Database::open(m_path);
+        for (int i = 0; i < 40; ++i)
+            db.insert(QStringLiteral("CODIF_PIANI"),
+                { { QStringLiteral("NUM_PAL"), 1 },
+                    { QStringLiteral("PROPRIETARIO"), QStringLiteral("Neri") } });
+    }
+    source.refresh();
+    grid.resize(40, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+    EXPECT_TRUE(inView());
+    EXPECT_GE(grid.columnWidth(Owner), owner);
 }

@@ -140,37 +140,50 @@ TEST(ProcessLock, SharedHoldersAndAnExclusiveOneWithItsSign)
 
 // A named pipe, a socket or a device at the lock's name is neither taken nor opened in a way that
 // waits (an open of a pipe waits for its other end), shows no sign, and stays as it was; the file
-// system is told as what kept it, not a holder. A held lock whose name another file took meanwhile
-// leaves that file when it is dropped.
-TEST(ProcessLock, ASpecialFileAtTheLocksNameIsRefusedWithinTheMoment)
+// system is told as what kept it, not a holder.
+class ProcessLockAtASpecialFile : public ::testing::TestWithParam<zav::test::SpecialFile>
+{
+};
+
+TEST_P(ProcessLockAtASpecialFile, IsRefusedWithinTheMoment)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    using Mode = ProcessLock::Mode;
+    const zav::test::SpecialFile kind = GetParam();
+    const QString path = QDir(root.path()).filePath(QString::fromLatin1(zav::test::nameOf(kind)));
+    QString why;
+    if (!zav::test::makeSpecialFile(kind, path, why))
+        GTEST_SKIP() << "no " << zav::test::nameOf(kind) << " can be made here (" << why.toStdString()
+                     << "): the lock at one is not checked";
+    zav::test::PipeWatch watch(path);
+    ProcessLock shared(path);
+    EXPECT_FALSE(shared.tryLock(Mode::Shared));
+    EXPECT_NE(shared.error(), 0);
+    ProcessLock exclusive(path);
+    EXPECT_FALSE(exclusive.tryLock(Mode::Exclusive, 3));
+    EXPECT_NE(exclusive.error(), 0);
+    EXPECT_EQ(signShown(path), 0);
+    EXPECT_FALSE(watch.waited()) << "an open of the lock waited on the pipe";
+    EXPECT_TRUE(zav::test::isSpecialFile(kind, path));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ProcessLockAtASpecialFile,
+    ::testing::Values(
+        zav::test::SpecialFile::Pipe, zav::test::SpecialFile::Socket, zav::test::SpecialFile::Device),
+    [](const ::testing::TestParamInfo<zav::test::SpecialFile> &made) {
+        return zav::test::caseNameOf(made.param);
+    });
+
+// A held lock whose name another file took meanwhile leaves that file when it is dropped.
+TEST(ProcessLock, AHeldLockWhoseNameAPipeTookMeanwhileLeavesThePipe)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     using zav::test::SpecialFile;
-    using Mode = ProcessLock::Mode;
-    for (const SpecialFile kind : { SpecialFile::Pipe, SpecialFile::Socket, SpecialFile::Device }) {
-        SCOPED_TRACE(zav::test::nameOf(kind));
-        const QString path = QDir(root.path()).filePath(QString::fromLatin1(zav::test::nameOf(kind)));
-        QString why;
-        if (!zav::test::makeSpecialFile(kind, path, why)) {
-            RecordProperty(zav::test::nameOf(kind), "not made here: " + why.toStdString());
-            continue;
-        }
-        zav::test::PipeWatch watch(path);
-        ProcessLock shared(path);
-        EXPECT_FALSE(shared.tryLock(Mode::Shared));
-        EXPECT_NE(shared.error(), 0);
-        ProcessLock exclusive(path);
-        EXPECT_FALSE(exclusive.tryLock(Mode::Exclusive, 3));
-        EXPECT_NE(exclusive.error(), 0);
-        EXPECT_EQ(signShown(path), 0);
-        EXPECT_FALSE(watch.waited()) << "an open of the lock waited on the pipe";
-        EXPECT_TRUE(zav::test::isSpecialFile(kind, path));
-    }
-
     const QString path = QDir(root.path()).filePath(QStringLiteral("progetto.lock"));
     ProcessLock holder(path);
-    ASSERT_TRUE(holder.tryLock(Mode::Exclusive, 2));
+    ASSERT_TRUE(holder.tryLock(ProcessLock::Mode::Exclusive, 2));
     ASSERT_TRUE(QFile::remove(path));
     QString why;
     ASSERT_TRUE(zav::test::makeSpecialFile(SpecialFile::Pipe, path, why)) << why.toStdString();

@@ -340,14 +340,27 @@ TEST_F(ReportCallTest, TheFilesNotWrittenAreNamedTogetherByTheirReason)
                 "Non è stato possibile scrivere questi file:\n- B.RTF e D.RTF: disco pieno.\n- C.RTF: "
                 "file di stampa non trovato: /x/C.GST."));
 
-    ExportSummary many;
-    for (int i = 1; i <= 14; ++i)
-        many.addFailure(QStringLiteral("F%1.RTF").arg(i), QStringLiteral("disco pieno"));
-    EXPECT_EQ(many.text(),
-        noneWritten
-            + QStringLiteral(
-                "Non è stato possibile scrivere i file F1.RTF, F2.RTF, F3.RTF, F4.RTF, F5.RTF, F6.RTF, "
-                "F7.RTF, F8.RTF, F9.RTF, F10.RTF, F11.RTF, F12.RTF e altri 2: disco pieno."));
+    // Twelve are named all; from the thirteenth on, the rest are counted.
+    const QString firstEleven = QStringLiteral(
+        "F1.RTF, F2.RTF, F3.RTF, F4.RTF, F5.RTF, F6.RTF, F7.RTF, F8.RTF, F9.RTF, F10.RTF, F11.RTF");
+    const struct
+    {
+        int files;
+        QString named;
+    } runs[] = {
+        { 12, firstEleven + QStringLiteral(" e F12.RTF") },
+        { 13, firstEleven + QStringLiteral(", F12.RTF e altri 1") },
+        { 14, firstEleven + QStringLiteral(", F12.RTF e altri 2") },
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.files);
+        ExportSummary many;
+        for (int i = 1; i <= run.files; ++i)
+            many.addFailure(QStringLiteral("F%1.RTF").arg(i), QStringLiteral("disco pieno"));
+        EXPECT_EQ(many.text(),
+            noneWritten
+                + QStringLiteral("Non è stato possibile scrivere i file %1: disco pieno.").arg(run.named));
+    }
 
     // A command of one file says that file alone, in its run's words.
     ExportSummary one;

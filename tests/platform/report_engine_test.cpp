@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -25,12 +26,14 @@
 #include <QTimer>
 
 #include "support/fullfiledisk.h"
+#include "support/nofreeentrydisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace zav::platform;
@@ -420,28 +423,46 @@ TEST_F(ReportEngineTest, AnExportThatCannotBeWrittenFailsAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(report.PrintFileName));
 }
 
+// A full disk: its bytes used up, or, with bytes left, its entries for files (the export's file
+// aside took the last one, and its write, cut short, says only that it failed). Either is said to
+// be full, as it is, and the file there before is kept.
 TEST_F(ReportEngineTest, AnExportOnAFullDiskSaysSoAndKeepsTheFileThatWasThere)
 {
+    const QString exports = dir.filePath(QStringLiteral("esportazioni"));
+    ASSERT_TRUE(QDir().mkpath(exports));
     report.Destination = ReportDestination::File;
-    report.PrintFileName = dir.filePath(QStringLiteral("OUT.RTF"));
+    report.PrintFileName = exports + QStringLiteral("/OUT.RTF");
     {
         QFile before(report.PrintFileName);
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
         before.write(earlierExport("prima"));
     }
-    ReportResult result;
-    {
-        zav::test::FullFileDisk disk(16);
-        result = ReportEngine().run(report);
+    for (const bool entries : { false, true }) {
+        SCOPED_TRACE(entries ? "no free entry" : "no byte left");
+        std::optional<zav::test::NoFreeEntryDisk> disk;
+        if (entries) {
+            disk.emplace(exports, 1);
+            if (!disk->holds())
+                GTEST_SKIP() << "no disk without free entries can be made here (" << disk->why().toStdString()
+                             << "): the disk full of files is not checked";
+        }
+        ReportResult result;
+        {
+            zav::test::FullFileDisk cut(16,
+                entries ? zav::test::FullFileDisk::Room::AsTheDisksSay : zav::test::FullFileDisk::Room::None);
+            result = ReportEngine().run(report);
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message,
+            QStringLiteral("impossibile scrivere il file %1: Il disco è pieno: nessun file è stato cambiato. "
+                           "Liberare spazio sul disco e riprovare.")
+                .arg(report.PrintFileName));
+        QFile after(report.PrintFileName);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), earlierExport("prima"));
+        EXPECT_EQ(QDir(exports).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("OUT.RTF") });
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message,
-        QStringLiteral("impossibile scrivere il file %1: Il disco è pieno: nessun file è stato cambiato. "
-                       "Liberare spazio sul disco e riprovare.")
-            .arg(report.PrintFileName));
-    QFile after(report.PrintFileName);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), earlierExport("prima"));
 }
 
 // A link at an export's name is the user's, whatever it points to: one that points nowhere, or one

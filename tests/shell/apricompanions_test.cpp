@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <utility>
+
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +81,27 @@ protected:
     zav::test::TempProgramFolder program;
     ScriptedDialogs dialogs;
 };
+
+/** What another program does while a project archive is brought up to date: run once, as the first
+ * change of a table's form is prepared on any connection of this process. */
+std::function<void()> &whileUpgrading()
+{
+    static std::function<void()> work;
+    return work;
+}
+
+int watchAlterations(void *, int action, const char *, const char *, const char *, const char *)
+{
+    if (action == SQLITE_ALTER_TABLE && whileUpgrading())
+        std::exchange(whileUpgrading(), {})();
+    return SQLITE_OK;
+}
+
+int watchConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_set_authorizer(db, &watchAlterations, nullptr);
+    return SQLITE_OK;
+}
 
 QString refusedAsNoTerraces(const QString &terraces, const QString &why)
 {
@@ -255,4 +280,67 @@ TEST_F(ApriCompanions, ANameTakenMeanwhileIsNeverReplacedByTheFilesMadeForThePro
     // What this run had already placed is withdrawn: the other program's file alone is left.
     EXPECT_EQ(QStringList(left.keys()), QStringList({ "VIALE.RTF" }));
     EXPECT_EQ(left.value(QStringLiteral("VIALE.RTF")), theirs);
+}
+
+// Apri makes the missing terrace archive, then refuses the project: its upgrade could not add a
+// field. The terrace archive it made goes, but only while it is that file: one that another program
+// put at its name meanwhile stays byte for byte.
+TEST_F(ApriCompanions, ARefusedApriWithdrawsTheTerraceArchiveItMadeOnlyWhileItIsThatFile)
+{
+    const QString terraces = archivi() + QStringLiteral("/AURORA.TER");
+    const QByteArray theirs("il file di un altro programma\n");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&watchConnection));
+    for (const bool replaced : { false, true }) {
+        SCOPED_TRACE(replaced ? "replaced by another program" : "left as made");
+        QDir(archivi()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(archivi()));
+        // MILLESIMI lacks its RIGA and refuses it: a strict table knows no DOUBLE.
+        const QString project = projectAt(archivi() + QStringLiteral("/AURORA.CDB"));
+        {
+            Database db = Database::open(project);
+            db.exec(QStringLiteral("ALTER TABLE MILLESIMI DROP COLUMN RIGA"));
+            QStringList fields;
+            for (const QString &field : db.fields(QStringLiteral("MILLESIMI")))
+                fields << field + QStringLiteral(" ANY");
+            db.dropTable(QStringLiteral("MILLESIMI"));
+            db.exec(
+                QStringLiteral("CREATE TABLE MILLESIMI (%1) STRICT").arg(fields.join(QStringLiteral(", "))));
+        }
+        const QByteArray projectBytes
+            = zav::test::folderContents(archivi()).value(QStringLiteral("AURORA.CDB"));
+        bool came = false;
+        if (replaced) {
+            whileUpgrading() = [&] {
+                came = QFileInfo::exists(terraces);
+                const QString aside = archivi() + QStringLiteral("/.altro-programma");
+                QFile file(aside);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(theirs);
+                file.close();
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(terraces).constData()),
+                    0);
+            };
+        }
+        dialogs.clear();
+
+        EXPECT_FALSE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+        whileUpgrading() = {};
+
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().first().split(u'\n').contains(
+            QStringLiteral("- nella tabella MILLESIMI manca il campo RIGA")))
+            << dialogs.messages().first().toStdString();
+        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        const QMap<QString, QByteArray> left = zav::test::folderContents(archivi());
+        EXPECT_EQ(left.value(QStringLiteral("AURORA.CDB")), projectBytes);
+        if (replaced) {
+            EXPECT_TRUE(came) << "the other program came before the terrace archive was made";
+            EXPECT_EQ(QStringList(left.keys()), QStringList({ "AURORA.CDB", "AURORA.TER" }));
+            EXPECT_EQ(left.value(QStringLiteral("AURORA.TER")), theirs);
+        } else {
+            EXPECT_EQ(QStringList(left.keys()), QStringList({ "AURORA.CDB" }));
+        }
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&watchConnection));
 }

@@ -31,7 +31,7 @@ using zav::test::SpecialFile;
 
 namespace {
 
-class SpecialLock : public ::testing::Test
+class SpecialLock : public ::testing::TestWithParam<SpecialFile>
 {
 protected:
     void SetUp() override
@@ -88,97 +88,96 @@ private:
 // Apri opens the project and says that it is not reserved to this window; Elimina, Nuovo over it
 // and Conversione Dati refuse it, each naming what stands at the lock's name; Duplica and Backup,
 // which need no lock, do their work. Nothing waits, and the special file stays.
-TEST_F(SpecialLock, EveryCommandAnswersWithinTheMomentAndNamesIt)
+TEST_P(SpecialLock, EveryCommandAnswersWithinTheMomentAndNamesIt)
 {
-    for (const SpecialFile kind : { SpecialFile::Pipe, SpecialFile::Socket, SpecialFile::Device }) {
-        SCOPED_TRACE(zav::test::nameOf(kind));
-        QDir(archivi()).removeRecursively();
-        QDir(home.path()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(archivi()));
-        ASSERT_TRUE(QDir().mkpath(home.path()));
-        const QString archive = archivi() + QStringLiteral("/VIALE.CDB");
-        ASSERT_TRUE(QFile::copy(program.file(QStringLiteral("ARCH_MIL.CLO")), archive));
-        QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner);
-        const QString lock = archivi() + QStringLiteral("/.VIALE.CDB.zav-aperto");
-        QString why;
-        if (!zav::test::makeSpecialFile(kind, lock, why)) {
-            RecordProperty(zav::test::nameOf(kind), "not made here: " + why.toStdString());
-            continue;
-        }
-        const QString what
-            = QStringLiteral("al posto del file di blocco \"%1\" c'è un file speciale").arg(lock);
-        const auto refused = [&](const char *notDone) {
-            return QStringLiteral(
-                "Il progetto \"%1\" non può essere riservato a questa finestra di Zav: %2. %3 "
-                "Eliminare o spostare \"%4\" e ripetere l'operazione.")
-                .arg(archive, what, QString::fromUtf8(notDone), lock);
-        };
+    const SpecialFile kind = GetParam();
+    QDir(archivi()).removeRecursively();
+    QDir(home.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(archivi()));
+    ASSERT_TRUE(QDir().mkpath(home.path()));
+    const QString archive = archivi() + QStringLiteral("/VIALE.CDB");
+    ASSERT_TRUE(QFile::copy(program.file(QStringLiteral("ARCH_MIL.CLO")), archive));
+    QFile::setPermissions(archive, QFile::ReadOwner | QFile::WriteOwner);
+    const QString lock = archivi() + QStringLiteral("/.VIALE.CDB.zav-aperto");
+    QString why;
+    if (!zav::test::makeSpecialFile(kind, lock, why))
+        GTEST_SKIP() << "no " << zav::test::nameOf(kind) << " can be made here (" << why.toStdString()
+                     << "): the commands are not checked with one at the lock's name";
+    const QString what = QStringLiteral("al posto del file di blocco \"%1\" c'è un file speciale").arg(lock);
+    const auto refused = [&](const char *notDone) {
+        return QStringLiteral("Il progetto \"%1\" non può essere riservato a questa finestra di Zav: %2. %3 "
+                              "Eliminare o spostare \"%4\" e ripetere l'operazione.")
+            .arg(archive, what, QString::fromUtf8(notDone), lock);
+    };
 
-        select(QStringLiteral("VIALE.CDB"));
-        EXPECT_EQ(says(lock, [&] { form->Command1_Click(0); }),
-            QStringList { QStringLiteral(
-                "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: %2. "
-                "Un'altra finestra di Zav non può eliminarlo né sostituirlo; per riservarlo eliminare o "
-                "spostare \"%3\" e riaprire il progetto.")
-                              .arg(archive, what, lock) });
-        EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
-        zav::shell::projectlock::release();
-        VAR_GBL.reset();
+    select(QStringLiteral("VIALE.CDB"));
+    EXPECT_EQ(says(lock, [&] { form->Command1_Click(0); }),
+        QStringList { QStringLiteral(
+            "Il progetto \"%1\" è aperto, ma non può essere riservato a questa finestra di Zav: %2. "
+            "Un'altra finestra di Zav non può eliminarlo né sostituirlo; per riservarlo eliminare o "
+            "spostare \"%3\" e riaprire il progetto.")
+                          .arg(archive, what, lock) });
+    EXPECT_EQ(VAR_GBL.progetto_corrente, archive);
+    zav::shell::projectlock::release();
+    VAR_GBL.reset();
 
-        select(QStringLiteral("VIALE.CDB"));
-        EXPECT_EQ(says(lock,
-                      [&] {
-                          dialogs.answer(MsgResult::Yes); // would delete, if asked
-                          form->Command1_Click(2);
-                      }),
-            QStringList { refused("Non viene eliminato.") });
-        EXPECT_TRUE(QFileInfo::exists(archive));
+    select(QStringLiteral("VIALE.CDB"));
+    EXPECT_EQ(says(lock,
+                  [&] {
+                      dialogs.answer(MsgResult::Yes); // would delete, if asked
+                      form->Command1_Click(2);
+                  }),
+        QStringList { refused("Non viene eliminato.") });
+    EXPECT_TRUE(QFileInfo::exists(archive));
 
-        form->Command1_Click(1);
-        form->Text1->setText(QStringLiteral("viale"));
-        const QStringList nuovo = says(lock, [&] {
-            dialogs.answer(MsgResult::Yes); // the default folder
-            dialogs.answer(MsgResult::Yes); // would replace, if asked
-            form->Command2_Click();
-        });
-        ASSERT_EQ(nuovo.size(), 2);
-        EXPECT_EQ(nuovo.at(1), refused("Non viene sostituito dal nuovo progetto."));
-        EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    form->Command1_Click(1);
+    form->Text1->setText(QStringLiteral("viale"));
+    const QStringList nuovo = says(lock, [&] {
+        dialogs.answer(MsgResult::Yes); // the default folder
+        dialogs.answer(MsgResult::Yes); // would replace, if asked
+        form->Command2_Click();
+    });
+    ASSERT_EQ(nuovo.size(), 2);
+    EXPECT_EQ(nuovo.at(1), refused("Non viene sostituito dal nuovo progetto."));
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
 
-        const QStringList conversione = says(lock, [&] {
-            zav::shell::frm_virgola conversion;
-            conversion.Dir1->setPath(archivi());
-            const QList<QListWidgetItem *> found
-                = conversion.File1->findItems(QStringLiteral("VIALE.CDB"), Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            conversion.File1->setCurrentItem(found.first());
-            conversion.Command2_Click();
-            conversion.Option1->setChecked(true); // "Da Virgola a Punto"
-            conversion.Command1_Click();
-        });
-        EXPECT_EQ(conversione, QStringList { refused("L'archivio non viene convertito.") });
+    const QStringList conversione = says(lock, [&] {
+        zav::shell::frm_virgola conversion;
+        conversion.Dir1->setPath(archivi());
+        const QList<QListWidgetItem *> found
+            = conversion.File1->findItems(QStringLiteral("VIALE.CDB"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        conversion.File1->setCurrentItem(found.first());
+        conversion.Command2_Click();
+        conversion.Option1->setChecked(true); // "Da Virgola a Punto"
+        conversion.Command1_Click();
+    });
+    EXPECT_EQ(conversione, QStringList { refused("L'archivio non viene convertito.") });
 
-        select(QStringLiteral("VIALE.CDB"));
-        EXPECT_EQ(says(lock,
-                      [&] {
-                          dialogs.answerText(QStringLiteral("Copia"));
-                          form->Command1_Click(6);
-                      }),
-            QStringList());
-        EXPECT_TRUE(QFileInfo::exists(archivi() + QStringLiteral("/Copia.cdb")));
+    select(QStringLiteral("VIALE.CDB"));
+    EXPECT_EQ(says(lock,
+                  [&] {
+                      dialogs.answerText(QStringLiteral("Copia"));
+                      form->Command1_Click(6);
+                  }),
+        QStringList());
+    EXPECT_TRUE(QFileInfo::exists(archivi() + QStringLiteral("/Copia.cdb")));
 
-        select(QStringLiteral("VIALE.CDB"));
-        EXPECT_EQ(says(lock,
-                      [&] {
-                          dialogs.answer(MsgResult::Ok);
-                          form->Command1_Click(4);
-                      })
-                      .size(),
-            2);
-        EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/VIALE.zip")));
+    select(QStringLiteral("VIALE.CDB"));
+    EXPECT_EQ(says(lock,
+                  [&] {
+                      dialogs.answer(MsgResult::Ok);
+                      form->Command1_Click(4);
+                  })
+                  .size(),
+        2);
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/VIALE.zip")));
 
-        EXPECT_TRUE(zav::test::isSpecialFile(kind, lock));
-    }
+    EXPECT_TRUE(zav::test::isSpecialFile(kind, lock));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SpecialLock,
+    ::testing::Values(SpecialFile::Pipe, SpecialFile::Socket, SpecialFile::Device),
+    [](const ::testing::TestParamInfo<SpecialFile> &made) { return zav::test::caseNameOf(made.param); });
 
 } // namespace

@@ -49,6 +49,19 @@ const char *nameOf(SpecialFile kind)
     return "";
 }
 
+std::string caseNameOf(SpecialFile kind)
+{
+    switch (kind) {
+    case SpecialFile::Pipe:
+        return "NamedPipe";
+    case SpecialFile::Socket:
+        return "Socket";
+    case SpecialFile::Device:
+        return "Device";
+    }
+    return "Unknown";
+}
+
 bool makeSpecialFile(SpecialFile kind, const QString &path, QString &why)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace zav::test {
@@ -19,6 +20,9 @@ enum class SpecialFile {
 
 /** @brief The kind's name, for a test's trace. */
 const char *nameOf(SpecialFile kind);
+
+/** @brief The kind as the name of a test's case ("NamedPipe", "Socket", "Device"). */
+std::string caseNameOf(SpecialFile kind);
 
 /** @brief Makes a special file of this kind at the path; false, and why, when it cannot be made
  * here (a device needs the right to make one). */
