@@ -313,11 +313,16 @@ TEST_F(ProjectPlaces, ADiskWithoutHardLinksOrRenameFlags)
 TEST_F(ProjectPlaces, AnExfatStick)
 {
     const Outcome expected = plain();
-    const QString folder = root.filePath(QStringLiteral("chiavetta"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const zav::test::StickDisk stick(folder, zav::test::StickDisk::Kind::ExfatFuse);
+    const QString stickFolder = root.filePath(QStringLiteral("chiavetta"));
+    ASSERT_TRUE(QDir().mkpath(stickFolder));
+    const zav::test::StickDisk stick(stickFolder, zav::test::StickDisk::Kind::ExfatFuse);
     if (!stick.holds())
         GTEST_SKIP() << stick.why().toStdString();
+    // The project and the backups both on the stick.
+    const QString folder = QDir(stickFolder).filePath(QStringLiteral("progetti"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(QDir(stickFolder).filePath(QStringLiteral("casa"))));
+    qputenv("HOME", QFile::encodeName(QDir(stickFolder).filePath(QStringLiteral("casa"))));
     EXPECT_EQ(commandsIn(folder), expected);
 }
 
@@ -334,7 +339,11 @@ TEST_F(ProjectPlaces, AFolderMountedOverTheNetwork)
     const zav::test::NetworkFolder network(remote, folder);
     if (!network.holds())
         GTEST_SKIP() << network.why().toStdString();
-    Outcome outcome = commandsIn(folder);
+    // The backups go to a home folder on the network too.
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("casa"))));
+    qputenv("HOME", QFile::encodeName(QDir(folder).filePath(QStringLiteral("casa"))));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("progetti"))));
+    Outcome outcome = commandsIn(QDir(folder).filePath(QStringLiteral("progetti")));
     const QString note = QStringLiteral(
         "Il progetto \"<cartella>/VIALE.CDB\" è in una cartella di rete (sshfs), dove il blocco che lo "
         "riserva vale solo su questo computer: le finestre di Zav di questo computer non lo convertono, "
@@ -399,6 +408,7 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
             "\"%2\".")
             .arg(terraces, QDir(first).filePath(QStringLiteral("VIALE.CDB"))));
     EXPECT_EQ(VAR_GBL.archivio_terrazze, terraces);
+    close();
 }
 
 // A backup holds the whole project or is not made: what bears the name of the project's terrace or
