@@ -13,6 +13,7 @@
 #include "platform/zipfile.h"
 #include "shell/project/archiveoperations.h"
 #include "shell/project/backup.h"
+#include "shell/project/decimalconversion.h"
 #include "shell/project/projectlock.h"
 #include "support/fixtures.h"
 #include "support/mounteddisks.h"
@@ -89,8 +90,8 @@ protected:
     }
 
     /**
-     * Runs the commands in `folder`: Nuovo, Apri three times, Crea Tabella twice, Copia, Duplica,
-     * Nuovo over the project, Elimina of the duplicate; `where` names the folder in what is said.
+     * Runs the commands in `folder`: Nuovo, Apri three times, Crea Tabella twice, Conversione Dati,
+     * Copia, Duplica, Nuovo over the project, Elimina of the duplicate.
      */
     Outcome commandsIn(const QString &folder)
     {
@@ -121,6 +122,16 @@ protected:
             = ExpenseArchive::findForProject(QStringLiteral("VIALE"), archive);
         EXPECT_EQ(expenses.claim, ExpenseArchive::Claim::Own) << expenses.notAnArchiveWhy.toStdString();
         close();
+        // Conversione Dati, there and back, under its claim of the project.
+        {
+            const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Converting);
+            EXPECT_TRUE(claimed);
+            using zav::shell::DecimalConversion;
+            EXPECT_TRUE(DecimalConversion::convertArchive(archive, DecimalConversion::Direction::CommaToPoint)
+                            .complete());
+            EXPECT_TRUE(DecimalConversion::convertArchive(archive, DecimalConversion::Direction::PointToComma)
+                            .complete());
+        }
 
         Outcome outcome;
         const zav::shell::BackupOutcome backup = zav::shell::backupArchive(archive, home());
