@@ -376,6 +376,8 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
     ASSERT_TRUE(QDir().mkpath(real));
     dialogs.answer(MsgResult::No);
     ASSERT_TRUE(operations::createProject(real, QStringLiteral("Viale")));
+    const QString archive = QDir(real).filePath(QStringLiteral("VIALE.CDB"));
+    ExpenseArchive::create(ExpenseArchive::targetFor(QStringLiteral("Viale"), archive).path, archive);
     close();
 
     const QString again = root.filePath(QStringLiteral("stesso-disco"));
@@ -388,6 +390,8 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
         ASSERT_TRUE(operations::openProject(again, QStringLiteral("VIALE.CDB")));
         EXPECT_EQ(dialogs.messages(), QStringList());
         EXPECT_EQ(VAR_GBL.archivio_terrazze, QDir(again).filePath(QStringLiteral("VIALE.TER")));
+        EXPECT_EQ(ExpenseArchive::findForProject(QStringLiteral("VIALE"), *VAR_GBL.progetto_corrente).claim,
+            ExpenseArchive::Claim::Own);
         close();
     }
 
