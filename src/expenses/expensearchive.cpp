@@ -105,8 +105,8 @@ ExpenseArchive::Claim claimOf(const QString &owner, const QString &projectArchiv
     const QString ownerFile = owner.isEmpty() ? QString() : QFileInfo(owner).canonicalFilePath();
     if (ownerFile.isEmpty())
         return ExpenseArchive::Claim::Free; // none recorded, or the project is gone
-    return ownerFile == QFileInfo(projectArchive).canonicalFilePath() ? ExpenseArchive::Claim::Own
-                                                                      : ExpenseArchive::Claim::Other;
+    return platform::OwnedFiles::sameFile(ownerFile, projectArchive) ? ExpenseArchive::Claim::Own
+                                                                     : ExpenseArchive::Claim::Other;
 }
 
 /**

@@ -111,7 +111,7 @@ bool sameBytes(const QByteArray &first, const QByteArray &second)
 /**
  * The second name `to` of the file at `from` has just been made: `from` goes once `to` is known to
  * be the same file, told by its number where the file system keeps one file's number under each of
- * its names, else by what the two names show. The error, as OwnedFiles::takeFreeName gives it.
+ * its names, else by the bytes both names hold. The error, as OwnedFiles::takeFreeName gives it.
  */
 int keepLinked(const QByteArray &from, const QByteArray &to, OwnedFiles::Identity *took)
 {

@@ -2620,3 +2620,40 @@ TEST_F(FrmFile, NewProjectShowsTheNameBoxWithTheFocus)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Text1"));
 }
+
+// Crea in a folder reached through a link, and in the default folder when ARCHIVI is one (kept on
+// another disk): the project is made there and opens, with nothing said.
+TEST_F(FrmFile, CreaInAFolderReachedThroughALink)
+{
+    const QString linked = home.filePath(QStringLiteral("progetti"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), linked));
+    const QString moved = home.filePath(QStringLiteral("altro-disco"));
+    ASSERT_TRUE(QDir().rename(archivi(), moved));
+    ASSERT_TRUE(QFile::link(moved, program.path() + QStringLiteral("/ARCHIVI")));
+    const struct
+    {
+        const char *what;
+        MsgResult defaultFolder;
+        QString folder;
+    } cases[] = {
+        { "the folder shown", MsgResult::No, linked },
+        { "the default folder", MsgResult::Yes, archivi() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        VAR_GBL.reset();
+        zav::shell::projectlock::release();
+        dialogs.clear();
+        remember(linked);
+        form->Form_Activate();
+        form->Command1_Click(1);
+        control<QLineEdit>("Text1")->setText(QStringLiteral("viale"));
+        dialogs.answer(c.defaultFolder);
+        form->Command2_Click();
+        EXPECT_EQ(
+            dialogs.messages(), QStringList { QStringLiteral("Vuoi utilizzare la cartella di default?") });
+        EXPECT_EQ(VAR_GBL.progetto_corrente, c.folder + QStringLiteral("/VIALE.CDB"));
+        EXPECT_EQ(VAR_GBL.archivio_terrazze, c.folder + QStringLiteral("/VIALE.TER"));
+        EXPECT_EQ(filesIn(c.folder), QStringList({ "VIALE.CDB", "VIALE.RTF", "VIALE.TER" }));
+    }
+}

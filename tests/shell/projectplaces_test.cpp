@@ -13,6 +13,7 @@
 #include "platform/zipfile.h"
 #include "shell/project/archiveoperations.h"
 #include "shell/project/backup.h"
+#include "shell/project/decimalconversion.h"
 #include "shell/project/projectlock.h"
 #include "support/fixtures.h"
 #include "support/mounteddisks.h"
@@ -89,8 +90,8 @@ protected:
     }
 
     /**
-     * Runs the commands in `folder`: Nuovo, Apri three times, Crea Tabella twice, Copia, Duplica,
-     * Nuovo over the project, Elimina of the duplicate; `where` names the folder in what is said.
+     * Runs the commands in `folder`: Nuovo, Apri three times, Crea Tabella twice, Conversione Dati,
+     * Copia, Duplica, Nuovo over the project, Elimina of the duplicate.
      */
     Outcome commandsIn(const QString &folder)
     {
@@ -121,6 +122,16 @@ protected:
             = ExpenseArchive::findForProject(QStringLiteral("VIALE"), archive);
         EXPECT_EQ(expenses.claim, ExpenseArchive::Claim::Own) << expenses.notAnArchiveWhy.toStdString();
         close();
+        // Conversione Dati, there and back, under its claim of the project.
+        {
+            const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Converting);
+            EXPECT_TRUE(claimed);
+            using zav::shell::DecimalConversion;
+            EXPECT_TRUE(DecimalConversion::convertArchive(archive, DecimalConversion::Direction::CommaToPoint)
+                            .complete());
+            EXPECT_TRUE(DecimalConversion::convertArchive(archive, DecimalConversion::Direction::PointToComma)
+                            .complete());
+        }
 
         Outcome outcome;
         const zav::shell::BackupOutcome backup = zav::shell::backupArchive(archive, home());
@@ -313,11 +324,16 @@ TEST_F(ProjectPlaces, ADiskWithoutHardLinksOrRenameFlags)
 TEST_F(ProjectPlaces, AnExfatStick)
 {
     const Outcome expected = plain();
-    const QString folder = root.filePath(QStringLiteral("chiavetta"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const zav::test::StickDisk stick(folder, zav::test::StickDisk::Kind::ExfatFuse);
+    const QString stickFolder = root.filePath(QStringLiteral("chiavetta"));
+    ASSERT_TRUE(QDir().mkpath(stickFolder));
+    const zav::test::StickDisk stick(stickFolder, zav::test::StickDisk::Kind::ExfatFuse);
     if (!stick.holds())
         GTEST_SKIP() << stick.why().toStdString();
+    // The project and the backups both on the stick.
+    const QString folder = QDir(stickFolder).filePath(QStringLiteral("progetti"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(QDir(stickFolder).filePath(QStringLiteral("casa"))));
+    qputenv("HOME", QFile::encodeName(QDir(stickFolder).filePath(QStringLiteral("casa"))));
     EXPECT_EQ(commandsIn(folder), expected);
 }
 
@@ -334,7 +350,11 @@ TEST_F(ProjectPlaces, AFolderMountedOverTheNetwork)
     const zav::test::NetworkFolder network(remote, folder);
     if (!network.holds())
         GTEST_SKIP() << network.why().toStdString();
-    Outcome outcome = commandsIn(folder);
+    // The backups go to a home folder on the network too.
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("casa"))));
+    qputenv("HOME", QFile::encodeName(QDir(folder).filePath(QStringLiteral("casa"))));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("progetti"))));
+    Outcome outcome = commandsIn(QDir(folder).filePath(QStringLiteral("progetti")));
     const QString note = QStringLiteral(
         "Il progetto \"<cartella>/VIALE.CDB\" è in una cartella di rete (sshfs), dove il blocco che lo "
         "riserva vale solo su questo computer: le finestre di Zav di questo computer non lo convertono, "
@@ -356,6 +376,8 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
     ASSERT_TRUE(QDir().mkpath(real));
     dialogs.answer(MsgResult::No);
     ASSERT_TRUE(operations::createProject(real, QStringLiteral("Viale")));
+    const QString archive = QDir(real).filePath(QStringLiteral("VIALE.CDB"));
+    ExpenseArchive::create(ExpenseArchive::targetFor(QStringLiteral("Viale"), archive).path, archive);
     close();
 
     const QString again = root.filePath(QStringLiteral("stesso-disco"));
@@ -368,6 +390,8 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
         ASSERT_TRUE(operations::openProject(again, QStringLiteral("VIALE.CDB")));
         EXPECT_EQ(dialogs.messages(), QStringList());
         EXPECT_EQ(VAR_GBL.archivio_terrazze, QDir(again).filePath(QStringLiteral("VIALE.TER")));
+        EXPECT_EQ(ExpenseArchive::findForProject(QStringLiteral("VIALE"), *VAR_GBL.progetto_corrente).claim,
+            ExpenseArchive::Claim::Own);
         close();
     }
 
@@ -399,6 +423,7 @@ TEST_F(ProjectPlaces, TheSameProjectReachedFromAnotherMountPoint)
             "\"%2\".")
             .arg(terraces, QDir(first).filePath(QStringLiteral("VIALE.CDB"))));
     EXPECT_EQ(VAR_GBL.archivio_terrazze, terraces);
+    close();
 }
 
 // A backup holds the whole project or is not made: what bears the name of the project's terrace or

@@ -86,15 +86,17 @@ void startFuseServer(QProcess &server, const QString &program, const QStringList
     server.start(program, arguments);
 }
 
-/** Unmounts a FUSE mount and lets its server end. */
+/** Unmounts a FUSE mount and lets its server end; a mount still in use is let go at once, and its
+ * server ended. */
 void stopFuseServer(QProcess &server, const QString &mountPoint, bool mounted)
 {
-    if (mounted)
-        ::umount2(QFile::encodeName(mountPoint).constData(), 0);
+    const QByteArray target = QFile::encodeName(mountPoint);
+    if (mounted && ::umount2(target.constData(), 0) != 0)
+        ::umount2(target.constData(), MNT_DETACH);
     if (server.state() != QProcess::NotRunning) {
-        if (!server.waitForFinished(10000))
+        if (!server.waitForFinished(3000))
             server.kill();
-        server.waitForFinished(5000);
+        server.waitForFinished(3000);
     }
 }
 

@@ -50,6 +50,25 @@ FileOutcome writeFailure(const QString &target)
     return FileOutcome::Failed;
 }
 
+// Why a name could not be taken, from the system's error; where the error says nothing of its own,
+// from what the folder and the disk are.
+FileOutcome takingFailure(int error, const QString &target)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return FileOutcome::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FileOutcome::PermissionDenied;
+    case ENOENT:
+        return FileOutcome::PathNotFound;
+    default:
+        return writeFailure(target);
+    }
+}
+
 // Writes the source's bytes into an open file.
 bool copyInto(const QString &source, QFile &target)
 {
@@ -327,7 +346,7 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
         if (replaced.contains(target)) {
             if (std::rename(QFile::encodeName(staged[i]).constData(), QFile::encodeName(target).constData())
                 != 0)
-                return failTaking(writeFailure(target), target);
+                return failTaking(takingFailure(errno, target), target);
             continue;
         }
         platform::OwnedFiles::Identity identity;
@@ -335,7 +354,7 @@ FileOutcome copyAll(const QList<Copy> &copies, const QStringList &replaced, QStr
         if (error == EEXIST || error == platform::OwnedFiles::ReplacedMeanwhile)
             return failTaking(FileOutcome::Taken, target);
         if (error != 0)
-            return failTaking(writeFailure(target), target);
+            return failTaking(takingFailure(error, target), target);
         taken.emplace_back(target, identity);
     }
     return FileOutcome::Done;
