@@ -25,10 +25,12 @@
 #include "workspace/unitkey.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -223,14 +225,12 @@ void frm_cod_piani::buildControls()
     }
     const QList<QWidget *> buttons
         = { Command5, Command1[2], Command1[4], Command1[1], Command2, Command1[3], Command1[0] };
-    int left = 150;
-    for (QWidget *button : buttons) {
-        button->setGeometry(platform::Twips::toPixels(QRect(left, 6800, 1500, 450), this));
-        left += 1650;
-    }
+    layOut(buttons);
     // Tab goes through the selectors, the grid, then the buttons as they stand from left to right.
     platform::setTabChain(QList<QWidget *> { Combo1, Combo2, TDBGrid1 } + buttons);
 
+    // Owners' names take what the other columns leave as the window grows.
+    TDBGrid1->setFillColumn(Col::Owner);
     widenToColumns(*this, *TDBGrid1);
 
     // The two panels open over the grid.
@@ -250,6 +250,31 @@ void frm_cod_piani::buildControls()
     panels->addPanel(Frame2, Frame2->Command8, TDBGrid1);
     connect(Combo1, &QComboBox::activated, this, &frm_cod_piani::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &frm_cod_piani::Combo2_Click);
+}
+
+// The selectors on top, the grid taking the rest of the window as it grows, the buttons below it.
+void frm_cod_piani::layOut(const QList<QWidget *> &buttons)
+{
+    auto *selectors = new QHBoxLayout;
+    selectors->addWidget(Label1);
+    selectors->addWidget(Combo1);
+    selectors->addSpacing(platform::Twips::toPixelsX(250, this));
+    selectors->addWidget(Label2);
+    selectors->addWidget(Combo2);
+    selectors->addStretch(1);
+    Combo1->setMinimumWidth(platform::Twips::toPixelsX(1000, this));
+    Combo2->setMinimumWidth(platform::Twips::toPixelsX(1300, this));
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(platform::Twips::toPixelsX(150, this));
+    for (QWidget *button : buttons) {
+        button->setFixedSize(platform::Twips::toPixels(QSize(1500, 450), this));
+        buttonRow->addWidget(button);
+    }
+    buttonRow->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(selectors);
+    layout->addWidget(TDBGrid1, 1);
+    layout->addLayout(buttonRow);
 }
 
 void frm_cod_piani::Form_Load()

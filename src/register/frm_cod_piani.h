@@ -74,6 +74,7 @@ public:
 
 private:
     void buildControls();
+    void layOut(const QList<QWidget *> &buttons);
     void TDBGrid1_RowColChange();
     /** Why a cell of the owner or the unit number may not take this text: the row would then be
      * the unit another row holds. */

@@ -1,5 +1,6 @@
 #include "tables/rounding.h"
 
+#include "engine/balancetexts.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
 #include "platform/db.h"
@@ -71,50 +72,37 @@ QLabel *totalLabel(frm_ins_coeff &form, int number)
 
 const Decimal kThousand { 1000, 0 };
 
-// The text that tells the user why a column did not reach its target; empty when it did.
-QString notReached(const RoundingOutcome &outcome, const Decimal &target)
+// The half a total label sums on the stair and lift views; empty for the view's own column.
+QString halfOf(int totalLabel)
 {
-    const QString goal = TotalText::of(target.toDouble());
-    switch (outcome.end) {
-    case RoundingOutcome::End::Reached:
+    switch (totalLabel) {
+    case 16:
+        return QStringLiteral("1a metà");
+    case 18:
+        return QStringLiteral("2a metà");
+    default:
         return QString();
-    case RoundingOutcome::End::NoRows:
-        return QStringLiteral("La tabella non ha righe: impossibile arrivare a un totale di %1.").arg(goal);
-    case RoundingOutcome::End::NoProgress:
-        return QStringLiteral(
-            "Impossibile arrivare a un totale di %1: nessun valore è stato cambiato e il "
-            "totale resta %2.\nL'arrotondamento sposta un millesimo alla volta sulle prime "
-            "righe senza portarle sotto zero: controllare che i valori e il totale abbiano al "
-            "più tre decimali e che le prime righe non valgano zero.")
-            .arg(goal, outcome.total);
-    case RoundingOutcome::End::Failed:
-        return QStringLiteral("Arrotondamento interrotto: %1.\nNessun valore è stato cambiato e il totale "
-                              "resta %2: correggere il valore e ripetere l'arrotondamento.")
-            .arg(outcome.failure, outcome.total);
-    case RoundingOutcome::End::NotWritten:
-        return QStringLiteral("Arrotondamento non salvato: nessun valore è stato cambiato.\n%1")
-            .arg(outcome.failure);
     }
-    return QString();
 }
 
-// The step whose column stopped a command on a value it could not use (nothing was written): the
-// first one whose own plan fails.
+// The step whose column stopped a command that wrote nothing (a value it could not use, a total it
+// could not reach): the first one whose own plan ends so, as the balancing takes it.
 qsizetype stoppedIn(
     DataSource &source, const QList<std::pair<QLabel *, RoundingStep>> &steps, const Decimal &target)
 {
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const auto &[label, step] = steps.at(i);
         const workspace::LabelledColumn column(source, *label, step.field);
-        if (engine::BalancePlan::of(column, { step.zero, step.errors }, target).outcome.end
-            == RoundingOutcome::End::Failed)
+        const RoundingOutcome::End end
+            = engine::BalancePlan::of(column, { step.zero, step.errors }, target).outcome.end;
+        if (end == RoundingOutcome::End::Failed || end == RoundingOutcome::End::NoProgress)
             return i;
     }
     return 0;
 }
 
-// Runs the steps of a command on the workspace's view and tells the user what could not be done:
-// once for the command when nothing was written, once per column that did not reach its target.
+// Runs the steps of a command on the workspace's view and tells the user, once, what could not be
+// done: a command that does not reach every target writes nothing.
 void run(frm_ins_coeff &form, const QList<RoundingStep> &steps, const Decimal &target = kThousand)
 {
     if (!form.Data1)
@@ -128,15 +116,15 @@ void run(frm_ins_coeff &form, const QList<RoundingStep> &steps, const Decimal &t
     }
     const QList<RoundingOutcome> outcomes = Rounding::bringTogether(*form.Data1, labelled, target);
     for (const RoundingOutcome &outcome : outcomes) {
-        // A command stopped by a value it could not use is told with the total of the column it
-        // stopped in.
-        const QString text = notReached(outcome.end == RoundingOutcome::End::Failed
-                ? outcomes.at(stoppedIn(*form.Data1, labelled, target))
-                : outcome,
-            target);
-        if (text.isEmpty())
+        if (outcome.end == RoundingOutcome::End::Reached)
             continue;
-        // A command that does not reach every target writes nothing: one message tells it.
+        // Told with the total of the column the command stopped in.
+        const bool stopped
+            = outcome.end == RoundingOutcome::End::Failed || outcome.end == RoundingOutcome::End::NoProgress;
+        const qsizetype at = stopped ? stoppedIn(*form.Data1, labelled, target) : 0;
+        const QString viewTotal = form.Label20 ? form.Label20->text() : outcomes.at(at).total;
+        const QString text = engine::notReachedText(outcomes.at(at), TotalText::of(target.toDouble()),
+            viewTotal, halfOf(labelled.at(at).second.totalLabel));
         const bool failed
             = outcome.end == RoundingOutcome::End::Failed || outcome.end == RoundingOutcome::End::NotWritten;
         platform::dialogs().msgBox(text, platform::MsgButtons::Ok,

@@ -4,6 +4,7 @@
 #include "terraces/frm_terrazze.h"
 
 #include "engine/archivevalues.h"
+#include "engine/balancetexts.h"
 #include "engine/databasefailure.h"
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
@@ -380,18 +381,11 @@ void frm_terrazze::ARR_MIL_TER()
     if (outcome.end == engine::BalanceOutcome::End::Reached
         || outcome.end == engine::BalanceOutcome::End::NoRows)
         return;
-    if (outcome.end == engine::BalanceOutcome::End::NotWritten) {
-        dialogs().msgBox(
-            QStringLiteral("Arrotondamento non salvato: nessun valore è stato cambiato.\n") + outcome.failure,
-            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::Rounding);
-        return;
-    }
-    QString text
-        = QStringLiteral("Impossibile arrivare a un totale di 1000: il totale resta %1.").arg(outcome.total);
-    if (!outcome.failure.isEmpty())
-        text += QStringLiteral("\n") + outcome.failure.left(1).toUpper() + outcome.failure.mid(1)
-            + QStringLiteral(".");
-    dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Exclamation, engine::MessageTitle::Rounding);
+    // Told as the workspace's views tell it: the total is the one the label shows.
+    const bool failed = outcome.end == engine::BalanceOutcome::End::NotWritten
+        || outcome.end == engine::BalanceOutcome::End::Failed;
+    dialogs().msgBox(engine::notReachedText(outcome, QStringLiteral("1000"), Label20->text()), MsgButtons::Ok,
+        failed ? MsgIcon::Critical : MsgIcon::Exclamation, engine::MessageTitle::Rounding);
 }
 
 } // namespace zav::terraces

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,6 +99,36 @@ TEST_F(UnitRegisterTest, OpensShowingEveryColumnWholeAndTabReachesEveryControl)
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 
     EXPECT_TRUE(tabReachesEveryControl(form));
+}
+
+// Made large (maximised), the window gives its width to the grid: every column, the lift's last,
+// stands whole in view with no scroll bar, and the columns reach the grid's right edge, leaving no
+// empty band beside them. Made small again, the grid follows.
+TEST_F(UnitRegisterTest, TheGridGrowsWithItsWindow)
+{
+    project.unit(QStringLiteral("Rossi Mario e Bianchi Anna Maria, in comunione dei beni"), 2,
+        QStringLiteral("Nessuna"), QStringLiteral("1"), 4, 3.0);
+    frm_cod_piani *form = open();
+    form->show();
+    choose(form, QStringLiteral("2"), QStringLiteral("Nessuna"));
+    platform::DataGrid *grid = form->TDBGrid1;
+    ASSERT_TRUE(grid->column(7).visible);
+    const int opening = form->width();
+    for (const int width : { 1900, opening }) {
+        SCOPED_TRACE(width);
+        form->resize(width, 1000);
+        QCoreApplication::processEvents();
+        // The window's margins aside, the grid is as wide as the window.
+        const QMargins margins = form->layout() ? form->layout()->contentsMargins() : QMargins();
+        EXPECT_GE(grid->width(), form->width() - margins.left() - margins.right());
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            SCOPED_TRACE(grid->column(c).caption.toStdString());
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+            EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width());
+        }
+        EXPECT_GE(grid->columnViewportPosition(7) + grid->columnWidth(7), grid->viewport()->width() - 1);
+    }
 }
 
 TEST_F(UnitRegisterTest, ANewRowTakesTheChosenBuildingAndStairAndItsPosition)

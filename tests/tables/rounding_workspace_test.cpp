@@ -174,5 +174,52 @@ TEST_F(ArrotondaTest, TheLiftViewStoppedByItsMeanQuotesTheMeansTotal)
         << boxes.shown().at(0).text.toStdString();
 }
 
+// Views that cannot reach 1000: the message quotes the view's total as the screen shows it under
+// "Tot. Mil." and, when a half stops the command, names that half with its own total. Lift view of
+// a stair with no lift heights: the second half sums to 0 and no row of it may be raised, the mean
+// (1000 + 0) / 2 = 500.
+TEST_F(ArrotondaTest, AViewThatCannotReachItsTotalQuotesTheTotalItShows)
+{
+    const vb::DecimalSeparatorScope separator(u',');
+    const struct
+    {
+        const char *what;
+        QVariantList first, second, mean;
+        const char *start; // how the message starts: the column named, then the view's total
+    } cases[] = {
+        { "second half all 0", { 250.0, 250.0, 250.0, 250.0 }, { 0.0, 0.0, 0.0, 0.0 },
+            { 125.0, 125.0, 125.0, 125.0 },
+            "Impossibile arrivare a un totale di 1000 nella 2a metà, che somma 0: nessun valore è stato "
+            "cambiato e il totale resta 500.\n" },
+        // The mean alone, with four decimals, cannot land on 1000: the view's own column.
+        { "mean of four decimals", { 250.0, 250.0, 250.0, 250.0 }, { 250.0, 250.0, 250.0, 250.0 },
+            { 250.0, 250.0, 250.0, 249.9995 },
+            "Impossibile arrivare a un totale di 1000: nessun valore è stato cambiato e il totale resta "
+            "999,9995.\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Database db = Database::open(project.path());
+            for (const char *table : { "ANA_CONDO", "COMPOS_PAL", "TEMPORANEO2" })
+                db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        }
+        boxes.clear();
+        fourUnits({ "ASCENSORE", "MEDIA_ASC" }, c.first, c.second, c.mean);
+        show(7);
+        form->Combo2->setCurrentText(QStringLiteral("A"));
+        form->Combo2_Click();
+        ASSERT_EQ(form->Data1->recordCount(), 4);
+        const QString shown = form->Label20->text();
+        CommandRegistry::handler(QStringLiteral("tArrotonda"))();
+        EXPECT_EQ(form->Label20->text(), shown);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.startsWith(QString::fromUtf8(c.start)))
+            << boxes.shown().at(0).text.toStdString();
+        FormRegistry::unload(QString::fromLatin1(frm_ins_coeff::FormName));
+        processDeletes();
+    }
+}
+
 } // namespace
 } // namespace zav::test
