@@ -32,9 +32,12 @@ void registerForms()
     FormRegistry::setFactory(ExpenseFormName, [] { return new frm_ripart_spese; });
     FormRegistry::setFactory(SummaryFormName, [] { return new frm_rip_spese; });
     // No command opens these two: whoever needs them reaches them by name. The estimate is a child
-    // window of the main window; the various apportionments a window of its own.
-    FormRegistry::setFactory(EstimateFormName, [] { return new frm_new_mod; });
-    FormRegistry::setFactory(VariousFormName, [] { return new frm_rip_spese_varie; });
+    // window of the main window; the various apportionments a window of its own. Both work on the
+    // program's own archives, whatever project is open.
+    FormRegistry::setFactory(
+        EstimateFormName, [] { return new frm_new_mod; }, FormRegistry::FormScope::Program);
+    FormRegistry::setFactory(
+        VariousFormName, [] { return new frm_rip_spese_varie; }, FormRegistry::FormScope::Program);
 }
 
 void sel_Click()

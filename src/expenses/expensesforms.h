@@ -7,9 +7,9 @@ class QWidget;
 /**
  * @brief The expense apportionment's forms, reached by name through the form registry.
  *
- * Closing the project (`chiudi`) needs nothing of this folder: an expense form left open stays
- * open on the archive it shows, and its "Crea Tabella" answers "Nessun progetto selezionato" by
- * itself while no project is open.
+ * The expense form and the summary table are the open project's: they close with it, as every
+ * form registered without a scope of its own does; the estimate and the various apportionments
+ * are the program's.
  */
 namespace zav::expenses {
 

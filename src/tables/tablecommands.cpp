@@ -36,7 +36,10 @@ void registerForms()
 {
     FormRegistry::setFactory(QString::fromLatin1(FormNames::TabCoeff),
         [] { return new frm_tab_coeff(FormRegistry::loaded(QStringLiteral("frm_init"))); });
-    FormRegistry::setFactory(QString::fromLatin1(FormNames::Infissi), [] { return new frm_infissi; });
+    // The window table is the template's, whatever project is open.
+    FormRegistry::setFactory(
+        QString::fromLatin1(FormNames::Infissi), [] { return new frm_infissi; },
+        FormRegistry::FormScope::Program);
     FormRegistry::setFactory(QString::fromLatin1(FormNames::Tabelle), [] { return new frm_tabelle; });
     FormRegistry::setFactory(QString::fromLatin1(FormNames::CopiaMil), [] { return new frm_copia_mil; });
 }

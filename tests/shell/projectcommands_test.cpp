@@ -135,10 +135,9 @@ TEST_F(ProjectCommandsTest, ChiudiClosesTheProjectFormsStoringTheHeaderFirst)
 
     click("chiudi");
     processDeletes();
-    for (const char *name : { "frm_datiprg", "frm_file", "frm_cod_piani" })
+    // The archive checks work on the project too, and close with it.
+    for (const char *name : { "frm_datiprg", "frm_file", "frm_cod_piani", "frm_gestdb" })
         EXPECT_FALSE(FormRegistry::isLoaded(QString::fromLatin1(name))) << name;
-    // The archive checks stay open.
-    EXPECT_TRUE(FormRegistry::isLoaded(QStringLiteral("frm_gestdb")));
     EXPECT_FALSE(VAR_GBL.progetto_corrente.has_value());
     EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
     EXPECT_EQ(window->statusPanelText(2), QString());
@@ -191,12 +190,13 @@ TEST_F(ProjectCommandsTest, ClosingTheProjectOrTheProgramStoresTheCellBeingTyped
     typeInto(3, QStringLiteral("tre"));
     click("chiudi");
     EXPECT_EQ(VAR_GBL.progetto_corrente, path);
-    ASSERT_EQ(boxes.shown().size(), 1);
+    // The cell's refusal, then why the project stays open.
+    ASSERT_EQ(boxes.shown().size(), 2);
     QCloseEvent closing;
     QCoreApplication::sendEvent(window, &closing);
     EXPECT_FALSE(closing.isAccepted());
     EXPECT_EQ(programEnds, ended);
-    EXPECT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(field("INTERNO").toInt(), 3);
 
     // Put right, the text goes in as the program closes.

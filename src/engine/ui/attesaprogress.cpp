@@ -55,7 +55,8 @@ void processWindowSystemWork()
 AttesaProgress::AttesaProgress()
 {
     if (!platform::FormRegistry::hasFactory(kNome))
-        platform::FormRegistry::setFactory(kNome, [] { return new ATTESA; });
+        platform::FormRegistry::setFactory(
+            kNome, [] { return new ATTESA; }, platform::FormRegistry::FormScope::Program);
 }
 
 AttesaProgress::~AttesaProgress()

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #ifdef ZAV_HAVE_XCB
 #include <xcb/xcb.h>
@@ -30,6 +32,10 @@ struct Registry
 {
     QHash<QString, FormRegistry::Factory> factories;
     QHash<QString, QPointer<QWidget>> forms;
+    // The order the forms were loaded in: a number that grows with each load.
+    QHash<QString, quint64> loadedAt;
+    quint64 loads = 0;
+    QHash<QString, FormRegistry::FormScope> scopes;
     FormRegistry::ModalDriver driver;
     QString mainWindow;
 };
@@ -269,6 +275,32 @@ void FormRegistry::setFactory(const QString &name, Factory factory)
     registry().factories.insert(name, std::move(factory));
 }
 
+void FormRegistry::setFactory(const QString &name, Factory factory, FormScope scope)
+{
+    setFactory(name, std::move(factory));
+    registry().scopes.insert(name, scope);
+}
+
+FormRegistry::FormScope FormRegistry::scope(const QString &name)
+{
+    return registry().scopes.value(name, FormScope::OpenProject);
+}
+
+QStringList FormRegistry::loadedNames(FormScope wanted)
+{
+    Registry &r = registry();
+    QList<std::pair<quint64, QString>> found;
+    for (const QString &name : r.forms.keys()) {
+        if (name != r.mainWindow && scope(name) == wanted && loaded(name))
+            found.append({ r.loadedAt.value(name), name });
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    QStringList names;
+    for (const auto &[at, name] : found)
+        names << name;
+    return names;
+}
+
 bool FormRegistry::hasFactory(const QString &name)
 {
     return registry().factories.contains(name);
@@ -296,6 +328,7 @@ QWidget *FormRegistry::form(const QString &name)
         created->setObjectName(name);
     created->setAttribute(Qt::WA_DeleteOnClose);
     r.forms.insert(name, created);
+    r.loadedAt.insert(name, ++r.loads);
     return created;
 }
 

@@ -25,6 +25,10 @@ namespace zav::platform {
  *
  * Windows shown through the registry open wholly on screen, centred on the main window (named
  * once at start with `setMainWindow()`), and stay in front of it.
+ *
+ * Every form belongs to the open project unless it is registered as the program's own
+ * (FormScope::Program): a form added later closes with the project without being listed anywhere.
+ * The scope belongs to the name: a factory that replaces another (a test's stand-in) keeps it.
  */
 class FormRegistry
 {
@@ -32,8 +36,27 @@ public:
     using Factory = std::function<QWidget *()>;
     using ModalDriver = std::function<void(QWidget *form)>;
 
-    /** @brief Registers (or replaces) how the form of this name is created. */
+    /** @brief What a form works on, and so when it must close. */
+    enum class FormScope {
+        /** It reads or writes the open project: it closes before another project is opened,
+         * created or the project is closed. */
+        OpenProject,
+        /** It works on the program's own files or on none: it stays open whatever project is open. */
+        Program,
+    };
+
+    /** @brief Registers (or replaces) how the form of this name is created; its scope stays as
+     * declared (the open project's when never declared). */
     static void setFactory(const QString &name, Factory factory);
+    /** @brief Registers (or replaces) how the form of this name is created, and its scope. */
+    static void setFactory(const QString &name, Factory factory, FormScope scope);
+    /** @brief The scope of the form of this name. */
+    static FormScope scope(const QString &name);
+    /**
+     * @brief The names of the forms loaded now whose scope is `scope`, the last loaded first (so a
+     * form opened from another comes before it); never the main window.
+     */
+    static QStringList loadedNames(FormScope scope);
     static bool hasFactory(const QString &name);
     /** @brief The names of every form registered, sorted. */
     static QStringList names();

@@ -4,15 +4,13 @@
 #include "engine/archivevalues.h"
 #include "engine/messagetitles.h"
 #include "engine/var_gbl.h"
-#include "expenses/expensesforms.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/steps.h"
-#include "platform/ui/datagrid.h"
 #include "platform/ui/formregistry.h"
 #include "shell/commands/commandhost.h"
 #include "shell/forms/shellforms.h"
-#include "shell/project/projectlock.h"
+#include "shell/project/projectsession.h"
 #include "workspace/workspacecommands.h"
 
 #include <optional>
@@ -26,11 +24,6 @@ using platform::FormRegistry;
 using platform::tryStep;
 
 namespace {
-
-/** The forms that belong to the open project, in the order closing the project unloads them. */
-const QString *const projectForms[]
-    = { &FormName::frm_cod_piani, &FormName::frm_comp_pal, &FormName::frm_datiprg, &FormName::frm_file,
-          &FormName::frm_ins_coeff, &FormName::frm_opt, &expenses::SummaryFormName };
 
 /** What the checks read of the open project's header: whether the record exists, and its `NUM_PAL`
  * (the number of buildings, empty until the buildings are composed). */
@@ -92,21 +85,11 @@ void ProjectCommands::nuovo()
 
 void ProjectCommands::chiudi(CommandHost &host)
 {
-    // The forms first, while the project is still open: the workspace stores the open unit's
-    // totals and the header form its pending edits as they close. What is being typed in a grid
-    // goes in first; a cell that refuses its text keeps its form, and the project, open.
-    if (!platform::DataGrid::commitEveryPendingEdit())
+    // The project's windows close while it is still open, each storing its own work; one that
+    // stays open keeps the project open.
+    if (!projectsession::closeProject())
         return;
-    for (const QString *name : projectForms)
-        tryStep([name] { FormRegistry::unload(*name); });
-    for (const QString *name : projectForms) {
-        const QWidget *form = FormRegistry::loaded(*name);
-        if (form && form->isVisible())
-            return;
-    }
-    VAR_GBL.progetto_corrente.reset();
-    VAR_GBL.archivio_terrazze.clear();
-    projectlock::release();
+    tryStep([] { FormRegistry::unload(FormName::frm_file); });
     tryStep([&host] { host.setStatusPanelText(2, QString()); });
 }
 

@@ -17,7 +17,8 @@ class ProjectCommands
 public:
     /** @brief `nuovo`: the archive dialog with its new-project fields shown. */
     static void nuovo();
-    /** @brief `chiudi`: closes the project's forms, then the project. */
+    /** @brief `chiudi`: closes the project's windows (see projectsession::closeProject), the
+     * archive dialog, then the project; a window that stays open keeps the project open. */
     static void chiudi(CommandHost &host);
     /** @brief `comp_pal`: the buildings form once the project has its header record. */
     static void comp_pal();

@@ -3,7 +3,6 @@
 #include "controls/xpbutton.h"
 #include "engine/var_gbl.h"
 #include "platform/programfolder.h"
-#include "platform/ui/datagrid.h"
 #include "platform/ui/formbutton.h"
 #include "shell/project/archiveoperations.h"
 #include "shell/project/projectfiles.h"
@@ -240,9 +239,6 @@ void frm_file::Command1_Click(int Index)
     switch (Index) {
     case ApriIndex: {
         if (File1->ListIndex() < 0)
-            return;
-        // What is being typed in the open project's grids goes into that project first.
-        if (!platform::DataGrid::commitEveryPendingEdit())
             return;
         // The upgrade that opening runs is silent; the flag holds only while it runs.
         aggiornamento_silenzioso = true;

@@ -41,12 +41,8 @@ frm_file *makeArchiveDialog()
             if (auto *window = FormRegistry::loaded<frm_init>(FormName::frm_init))
                 window->setStatusPanelText(2, archive);
         },
-        [] {
-            // A header form still open belongs to the project before: it closes, storing what
-            // was typed into its own archive, and a new one loads on the project just created.
-            tryStep([] { FormRegistry::unload(FormName::frm_datiprg); });
-            FormRegistry::showModeless(FormName::frm_datiprg);
-        },
+        // The header form of the project before closed with its other windows.
+        [] { FormRegistry::showModeless(FormName::frm_datiprg); },
         [] { FormRegistry::showModal(FormName::frm_virgola); },
     });
     return dialog;
@@ -56,13 +52,19 @@ frm_file *makeArchiveDialog()
 
 void registerShellForms()
 {
-    FormRegistry::setFactory(FormName::INIZIO, [] { return new INIZIO; });
-    FormRegistry::setFactory(FormName::frm_init, [] { return new frm_init; });
-    FormRegistry::setFactory(FormName::frm_password, ownedByMainWindow<frm_password>());
-    FormRegistry::setFactory(FormName::frm_file, &makeArchiveDialog);
+    // The login, the main window, the password, the archive dialog and the conversion (which works on
+    // an archive the user picks) stay open whatever project is open; every other form is the
+    // project's.
+    constexpr auto Program = FormRegistry::FormScope::Program;
+    FormRegistry::setFactory(
+        FormName::INIZIO, [] { return new INIZIO; }, Program);
+    FormRegistry::setFactory(
+        FormName::frm_init, [] { return new frm_init; }, Program);
+    FormRegistry::setFactory(FormName::frm_password, ownedByMainWindow<frm_password>(), Program);
+    FormRegistry::setFactory(FormName::frm_file, &makeArchiveDialog, Program);
     FormRegistry::setFactory(FormName::frm_datiprg, ownedByMainWindow<frm_datiprg>());
     FormRegistry::setFactory(FormName::frm_opt, ownedByMainWindow<frm_opt>());
-    FormRegistry::setFactory(FormName::frm_virgola, ownedByMainWindow<frm_virgola>());
+    FormRegistry::setFactory(FormName::frm_virgola, ownedByMainWindow<frm_virgola>(), Program);
     FormRegistry::setFactory(FormName::frm_gestdb, ownedByMainWindow<frm_gestdb>());
     FormRegistry::setFactory(FormName::frm_coeff_db, ownedByMainWindow<frm_coeff_db>());
 }

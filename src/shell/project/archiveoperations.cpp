@@ -19,6 +19,7 @@
 #include "shell/project/projectlayout.h"
 #include "shell/project/projectlock.h"
 #include "shell/project/projectseparator.h"
+#include "shell/project/projectsession.h"
 #include "shell/project/terraceownership.h"
 #include "shell/project/windowsarchives.h"
 
@@ -179,6 +180,10 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
             != MsgResult::Yes)
         return std::nullopt;
 
+    // The windows of the project open until now close before anything of the new one is made.
+    if (!projectsession::closeWindows(QStringLiteral("Il progetto non è stato creato.")))
+        return std::nullopt;
+
     using platform::ProgramFolder;
     // The templates hold their numbers with the comma; a new project is written in the system's
     // separator, converted aside before it is copied.
@@ -278,6 +283,10 @@ bool openProject(const QString &folder, const QString &fileName)
     }
     std::optional<TerracesFound> terraces = checkTerraces(folder, fileName, archive, notOpened);
     if (!terraces)
+        return false;
+
+    // The windows of the project open until now close before anything of this one is written.
+    if (!projectsession::closeWindows(notOpened))
         return false;
 
     // A missing terrace archive is made before the archive is upgraded, which can be undone only as

@@ -35,7 +35,8 @@ void setOpenProject(
  * refuses a folder that cannot be written, checks that NAME.CDB, NAME.RTF and NAME.TER (NAME = the
  * typed name upper-cased, its accented letters composed: projectfiles::keptName) are not the open
  * project's and asks before replacing any that exist (found by the name they show, in whatever
- * case), then copies the three templates and opens the project. Every
+ * case), closes the windows of the project open until then (projectsession::closeWindows), then
+ * copies the three templates and opens the project. Every
  * copy is made or none; the project is opened only when all three are there. No value when
  * nothing was made (the reason has been shown).
  */
@@ -44,7 +45,8 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
 /**
  * @brief Opens the archive `fileName` of `folder`: checks it against the archive format as the
  * upgrade would leave it and the terrace archive beside it as this project's (see checkTerraces),
- * then makes a missing terrace archive, upgrades the archive silently (every field or none),
+ * then closes the windows of the project open until then (projectsession::closeWindows), makes a
+ * missing terrace archive, upgrades the archive silently (every field or none),
  * remembers the folder and makes it the open project. Refused, with the reason said in Italian,
  * and nothing opened or written: a file that is not a project archive, a folder or an archive
  * that cannot be written, an archive that departs from the format (the message names what is
