@@ -311,9 +311,14 @@ OwnedFiles::Placed OwnedFiles::place(
                 const Seen seen = look(result.path, projectArchive);
                 if (seen.what == Seen::What::Other)
                     break;
-                const int error = seen.what == Seen::What::Free
+                int error = seen.what == Seen::What::Free
                     ? takeFreeName(file, result.path, &result.placed)
                     : replaceChecked(file, result.path, seen.identity, stillOwn);
+                // What took the name from the file just placed is this project's own file too: another
+                // run of this program (a second window) placing the same kind of file, whole, for the
+                // same project. The name holds this project's file, as it was to.
+                if (error == ReplacedMeanwhile && look(result.path, projectArchive).what == Seen::What::Own)
+                    error = 0;
                 if (error == 0) {
                     if (seen.what == Seen::What::Own)
                         result.displaced = file;

@@ -103,7 +103,9 @@ public:
      * passed over when it is no longer free or this project's own. A name that another program
      * takes from the file written, once or twice over, is an error (ReplacedMeanwhile): the other
      * program's files stay as it left them, and the file that lies at `file` then is not the one
-     * written (the caller removes it with its other work).
+     * written (the caller removes it with its other work). A name taken so by a file of this very
+     * project (another run of this program placing its own file for the project at once) holds
+     * what it was to: that is no error.
      */
     Placed place(const QString &file, const QString &path, const QString &projectArchive,
         const QSet<QString> &taken = {}) const;

@@ -171,6 +171,45 @@ TEST_F(BackupLastStep, AnotherProgramTakingTheZipsNameAsTheBackupTakesItKeepsIts
     }
 }
 
+// A backup of this very project from another window takes the zip's name right after this one's zip
+// took it: two backups by this program of one project, both whole. Each says it was made, the name
+// holds a whole backup of the project, and nothing else of either is left.
+TEST_F(BackupLastStep, AnotherWindowsBackupOfThisProjectTakingTheNameRightAfterIsNoOtherProgram)
+{
+    const QString elsewhere = root.filePath(QStringLiteral("altra finestra"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    for (const bool earlier : { false, true }) {
+        SCOPED_TRACE(earlier ? "over this project's earlier zip" : "on a free name");
+        QFile::remove(zip());
+        if (earlier) {
+            ASSERT_TRUE(zav::shell::backupArchive(archive, home()).succeeded);
+        }
+        // The other window's zip, whole, ready to take the name.
+        const zav::shell::BackupOutcome other = zav::shell::backupArchive(archive, elsewhere);
+        ASSERT_TRUE(other.succeeded);
+        const QByteArray others = bytesOf(other.zipPath);
+        bool came = false;
+        OwnedFiles::setAfterRename([&](const QString &path) {
+            if (path != zip() || std::exchange(came, true))
+                return;
+            ASSERT_EQ(std::rename(
+                          QFile::encodeName(other.zipPath).constData(), QFile::encodeName(path).constData()),
+                0);
+        });
+        const bool made = backUp();
+        OwnedFiles::setAfterRename({});
+
+        ASSERT_TRUE(came) << "the other window never came";
+        EXPECT_TRUE(made);
+        ASSERT_EQ(dialogs.shown().size(), 2);
+        EXPECT_EQ(dialogs.shown().at(1).text, QStringLiteral("Copia dell'archivio eseguita:\n%1").arg(zip()));
+        EXPECT_EQ(bytesOf(zip()), others);
+        EXPECT_EQ(zav::shell::backupOwnerOf(zip()), QFileInfo(archive).absoluteFilePath());
+        EXPECT_EQ(ZipFile::openForReading(zip()).entries(), QStringList { QStringLiteral("VIALE.CDB") });
+        EXPECT_EQ(everythingIn(home()), QStringList { QStringLiteral("VIALE.zip") });
+    }
+}
+
 // The zip written whole cannot take its name: its folder was removed, or made read-only, in that
 // moment. The backup says it failed and why, never that it was made; an earlier zip stays.
 TEST_F(BackupLastStep, AZipThatCannotTakeItsNameIsAFailureWithItsReason)
