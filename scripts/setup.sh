@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-          libzip-dev libsqlite3-dev mdbtools-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-webengine-dev
-          clang-format
+          libzip-dev libsqlite3-dev mdbtools-dev libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-webengine-dev clang-format
           # for the tests of projects on USB sticks and network folders
           exfat-fuse exfatprogs dosfstools fuse3 sshfs openssh-sftp-server)
 missing=()
