@@ -480,5 +480,47 @@ TEST_F(ProjectWindowsTest, AWindowAddedLaterFollowsTheProjectAndCanKeepItOpen)
     FormRegistry::setFactory(name, {});
 }
 
+/** A window that, as it closes, queues work reading the open project (as a recalculation queued
+ * after an edit would). */
+class QueuingWindow : public QWidget
+{
+public:
+    explicit QueuingWindow(QStringList *ranOn)
+        : m_ranOn(ranOn)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QStringList *ranOn = m_ranOn;
+        QMetaObject::invokeMethod(
+            this, [ranOn] { *ranOn << VAR_GBL.progetto_corrente.value_or(QString()); }, Qt::QueuedConnection);
+        event->accept();
+    }
+
+private:
+    QStringList *m_ranOn;
+};
+
+// Work a window queued as it closed runs while its project is still the open one, never on the next.
+TEST_F(ProjectWindowsTest, WorkAWindowQueuedRunsOnItsOwnProject)
+{
+    const QString name = QStringLiteral("frm_in_coda");
+    QStringList ranOn;
+    FormRegistry::setFactory(name, [&ranOn] { return new QueuingWindow(&ranOn); });
+    makeProject(QStringLiteral("AURORA.CDB"));
+    makeProject(QStringLiteral("BOREA.CDB"));
+    apri(QStringLiteral("AURORA.CDB"));
+    const QString aurora = *VAR_GBL.progetto_corrente;
+    FormRegistry::showModeless(name);
+
+    apri(QStringLiteral("BOREA.CDB"));
+    QCoreApplication::processEvents();
+    processDeletes();
+    EXPECT_EQ(ranOn, QStringList { aurora });
+    FormRegistry::setFactory(name, {});
+}
+
 } // namespace
 } // namespace zav::test
