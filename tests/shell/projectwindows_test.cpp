@@ -7,6 +7,7 @@
 #include "engine/archive.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
+#include "platform/ui/coveringpanels.h"
 #include "platform/ui/datagrid.h"
 #include "platform/vb.h"
 #include "register/frm_cod_piani.h"
@@ -289,6 +290,13 @@ TEST_F(ProjectWindowsTest, EveryWindowOfTheProjectClosesWhenTheProjectChanges)
             QCoreApplication::processEvents();
             if (!form->isVisible())
                 continue;
+            // A window closes with a panel of its own up (the register's identity panel …).
+            for (const platform::CoveringPanels *covering :
+                form->findChildren<platform::CoveringPanels *>()) {
+                if (!covering->panels().isEmpty())
+                    covering->panels().constFirst()->show();
+            }
+            QCoreApplication::processEvents();
 
             const QString next = how == Change::Nuovo ? QStringLiteral("NUOVO%1.CDB").arg(++made)
                                                       : QStringLiteral("BOREA.CDB");
