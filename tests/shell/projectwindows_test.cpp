@@ -7,6 +7,7 @@
 #include "engine/archive.h"
 #include "engine/var_gbl.h"
 #include "platform/db.h"
+#include "platform/ui/coveringpanels.h"
 #include "platform/ui/datagrid.h"
 #include "platform/vb.h"
 #include "register/frm_cod_piani.h"
@@ -289,6 +290,13 @@ TEST_F(ProjectWindowsTest, EveryWindowOfTheProjectClosesWhenTheProjectChanges)
             QCoreApplication::processEvents();
             if (!form->isVisible())
                 continue;
+            // A window closes with a panel of its own up (the register's identity panel …).
+            for (const platform::CoveringPanels *covering :
+                form->findChildren<platform::CoveringPanels *>()) {
+                if (!covering->panels().isEmpty())
+                    covering->panels().constFirst()->show();
+            }
+            QCoreApplication::processEvents();
 
             const QString next = how == Change::Nuovo ? QStringLiteral("NUOVO%1.CDB").arg(++made)
                                                       : QStringLiteral("BOREA.CDB");
@@ -477,6 +485,48 @@ TEST_F(ProjectWindowsTest, AWindowAddedLaterFollowsTheProjectAndCanKeepItOpen)
     EXPECT_TRUE(
         VAR_GBL.progetto_corrente && VAR_GBL.progetto_corrente->endsWith(QStringLiteral("BOREA.CDB")));
     EXPECT_FALSE(FormRegistry::isLoaded(name));
+    FormRegistry::setFactory(name, {});
+}
+
+/** A window that, as it closes, queues work reading the open project (as a recalculation queued
+ * after an edit would). */
+class QueuingWindow : public QWidget
+{
+public:
+    explicit QueuingWindow(QStringList *ranOn)
+        : m_ranOn(ranOn)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QStringList *ranOn = m_ranOn;
+        QMetaObject::invokeMethod(
+            this, [ranOn] { *ranOn << VAR_GBL.progetto_corrente.value_or(QString()); }, Qt::QueuedConnection);
+        event->accept();
+    }
+
+private:
+    QStringList *m_ranOn;
+};
+
+// Work a window queued as it closed runs while its project is still the open one, never on the next.
+TEST_F(ProjectWindowsTest, WorkAWindowQueuedRunsOnItsOwnProject)
+{
+    const QString name = QStringLiteral("frm_in_coda");
+    QStringList ranOn;
+    FormRegistry::setFactory(name, [&ranOn] { return new QueuingWindow(&ranOn); });
+    makeProject(QStringLiteral("AURORA.CDB"));
+    makeProject(QStringLiteral("BOREA.CDB"));
+    apri(QStringLiteral("AURORA.CDB"));
+    const QString aurora = *VAR_GBL.progetto_corrente;
+    FormRegistry::showModeless(name);
+
+    apri(QStringLiteral("BOREA.CDB"));
+    QCoreApplication::processEvents();
+    processDeletes();
+    EXPECT_EQ(ranOn, QStringList { aurora });
     FormRegistry::setFactory(name, {});
 }
 

@@ -1,6 +1,5 @@
 #include "shell/forms/shellforms.h"
 
-#include "platform/steps.h"
 #include "platform/ui/formregistry.h"
 #include "shell/forms/frm_coeff_db.h"
 #include "shell/forms/frm_datiprg.h"
@@ -16,7 +15,6 @@
 namespace zav::shell {
 
 using platform::FormRegistry;
-using platform::tryStep;
 
 namespace {
 

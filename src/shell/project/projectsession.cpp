@@ -62,9 +62,12 @@ void runQueuedWork(QWidget *form)
 bool closeWindows(const QString &notDone)
 {
     if (!platform::DataGrid::commitEveryPendingEdit()) {
-        tell(QStringLiteral("Il valore scritto in una cella di \"%1\" non è stato accettato. %2 Correggere "
-                            "il valore, o annullarlo con Esc, e ripetere il comando.")
-                 .arg(windowTitleOf(refusingGrid(), QStringLiteral("una finestra")), notDone));
+        const QString title = windowTitleOf(refusingGrid(), QString());
+        const QString cell = title.isEmpty() ? QStringLiteral("una cella")
+                                             : QStringLiteral("una cella di \"%1\"").arg(title);
+        tell(QStringLiteral("Il valore scritto in %1 non è stato accettato. %2 Correggere il valore, o "
+                            "annullarlo con Esc, e ripetere il comando.")
+                 .arg(cell, notDone));
         return false;
     }
     for (const QString &name : FormRegistry::loadedNames(FormRegistry::FormScope::OpenProject)) {
