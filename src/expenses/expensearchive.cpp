@@ -364,6 +364,37 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     return found;
 }
 
+namespace {
+
+ExpenseArchive::WindowsArchiveOffer &windowsArchiveOffer()
+{
+    static ExpenseArchive::WindowsArchiveOffer offer;
+    return offer;
+}
+
+} // namespace
+
+void ExpenseArchive::setWindowsArchiveOffer(WindowsArchiveOffer offer)
+{
+    windowsArchiveOffer() = std::move(offer);
+}
+
+ExpenseArchive::WindowsOffer ExpenseArchive::offerWindowsArchive(
+    const QString &name, const QString &note, QString *offered)
+{
+    if (!windowsArchiveOffer() || name.isEmpty())
+        return WindowsOffer::NotWindows;
+    for (const QString &path : archivesNamed(name)) {
+        const WindowsOffer outcome = windowsArchiveOffer()(path, note);
+        if (outcome != WindowsOffer::NotWindows) {
+            if (offered)
+                *offered = path;
+            return outcome;
+        }
+    }
+    return WindowsOffer::NotWindows;
+}
+
 ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QString &projectArchive)
 {
     Found target { pathFor(name), Claim::Free, {} };

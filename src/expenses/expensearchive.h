@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 /**
@@ -194,6 +195,28 @@ public:
      * campo importo". Names are compared without regard to case.
      */
     static QStringList missingFields(platform::Database &archive);
+
+    /** @brief What became of an archive of the Windows version offered to be brought over. */
+    enum class WindowsOffer {
+        NotWindows, ///< the file is no archive of the Windows version
+        Converted, ///< brought into this program's format: an expense archive of no project's now
+        NotConverted, ///< refused, answered No or failed (said): the file is as it was
+    };
+    /**
+     * @brief Brings the file at `path` into this program's format when it is an archive of the
+     * Windows version, after asking (`note` ends the question). Installed by the program, which
+     * holds the conversion.
+     */
+    using WindowsArchiveOffer = std::function<WindowsOffer(const QString &path, const QString &note)>;
+    /** @brief Installs the offer; an empty function removes it. */
+    static void setWindowsArchiveOffer(WindowsArchiveOffer offer);
+    /**
+     * @brief Offers each file of "ARCHIVI" named `name` with ".TSP", in whatever case, in turn: the
+     * first that is an archive of the Windows version ends it with what became of it. NotWindows
+     * when there is none, or no offer is installed. `offered`, when given, receives the file offered.
+     */
+    static WindowsOffer offerWindowsArchive(
+        const QString &name, const QString &note = {}, QString *offered = nullptr);
 
     /** @brief The unit query of the project: every unit by building, stair, unit number and owner. */
     static platform::TableQuery unitQuery();

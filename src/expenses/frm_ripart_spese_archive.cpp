@@ -74,6 +74,11 @@ void frm_ripart_spese::Form_Load()
     // for it; any other needs "Crea Tabella". Another project's archive is never opened.
     if (!VAR_GBL.progetto_corrente)
         return;
+    // An archive of the Windows version at the project's name is offered to be brought over; one
+    // left as it is stays unopened.
+    if (ExpenseArchive::offerWindowsArchive(VAR_GBL.nome_progetto)
+        == ExpenseArchive::WindowsOffer::NotConverted)
+        return;
     ExpenseArchive::Found found;
     platform::tryStep(
         [&] { found = ExpenseArchive::findForProject(VAR_GBL.nome_progetto, *VAR_GBL.progetto_corrente); });
@@ -179,6 +184,25 @@ void frm_ripart_spese::Command1_Click()
     const QString problem = ExpenseArchive::nameProblem(name);
     if (!problem.isEmpty()) {
         warn(problem);
+        return;
+    }
+
+    // An archive of the Windows version at the name is brought over and opened as it is, or left
+    // as it is: never replaced by a new one unasked.
+    QString windows;
+    const ExpenseArchive::WindowsOffer offered = ExpenseArchive::offerWindowsArchive(name,
+        QStringLiteral("Con Sì l'archivio convertito viene aperto com'è, con i suoi importi; per rifarlo "
+                       "con i dati attuali del progetto premere di nuovo \"Crea Tabella\"."),
+        &windows);
+    if (offered == ExpenseArchive::WindowsOffer::NotConverted)
+        return;
+    if (offered == ExpenseArchive::WindowsOffer::Converted) {
+        unbindArchive();
+        platform::tryStep([&] {
+            Database archive = Database::open(windows);
+            ExpenseArchive::setOwner(archive, project());
+        });
+        bindArchive(windows);
         return;
     }
 

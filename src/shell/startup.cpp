@@ -23,6 +23,7 @@
 #include "shell/project/editorfile.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/startupfiles.h"
+#include "shell/project/windowsarchives.h"
 #include "tables/tablecommands.h"
 #include "terraces/terracesforms.h"
 #include "workspace/workspacecommands.h"
@@ -100,6 +101,7 @@ void registerForms()
     register_::registerForms();
     register_::registerUnitRegisterForms();
     expenses::registerForms();
+    shell::windowsarchives::installExpenseOffer();
     // The pop-up menu's "Seleziona" and "Accorpa" work on the summary table.
     platform::CommandRegistry::setHandler(QStringLiteral("sel"), &expenses::sel_Click);
     platform::CommandRegistry::setHandler(QStringLiteral("accorpa"), &expenses::accorpa_Click);

@@ -20,6 +20,7 @@
 #include "shell/project/projectlock.h"
 #include "shell/project/projectseparator.h"
 #include "shell/project/terraceownership.h"
+#include "shell/project/windowsarchives.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,6 +195,10 @@ bool openProject(const QString &folder, const QString &fileName)
 {
     const QString archive = projectfiles::joinPath(folder, fileName);
     const QString notOpened = QStringLiteral("Il progetto non è stato aperto.");
+
+    // A project of the Windows version is brought into this program's format first, after asking.
+    if (windowsarchives::offerProject(folder, fileName) == windowsarchives::ProjectOffer::NotConverted)
+        return false;
 
     // A project archive, not another file or another program's database.
     try {

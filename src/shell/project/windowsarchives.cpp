@@ -1,0 +1,440 @@
+// Archives of the Windows version met where this program looks for its own: the question, the
+// conversion in place of one project's files, all or none, and the originals kept beside them.
+#include "shell/project/windowsarchives.h"
+
+#include "engine/messagetitles.h"
+#include "expenses/expensearchive.h"
+#include "platform/dialogs.h"
+#include "platform/failuretexts.h"
+#include "platform/ownedfiles.h"
+#include "platform/progress.h"
+#include "platform/workfolder.h"
+#include "shell/project/archivemessages.h"
+#include "shell/project/projectfiles.h"
+#include "shell/project/projectlock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zav::shell::windowsarchives {
+
+using jetimport::ArchiveKind;
+using jetimport::Outcome;
+using platform::dialogs;
+using platform::JetProblem;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+using platform::OwnedFiles;
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+/** Whether the path names a plain file, never through a link. */
+bool isPlainFile(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(encoded(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+/** Copies a file to a name where nothing is, byte for byte, never replacing: 0, EEXIST when the
+ * name is taken, or the system's error (the half copy removed). */
+int copyToFreeName(const QString &source, const QString &target)
+{
+    const int in = ::open(encoded(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(out, buffer + written, size_t(got - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            written += put;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fsync(out) != 0)
+        error = errno;
+    ::close(out);
+    ::close(in);
+    if (error)
+        ::unlink(encoded(target).constData());
+    return error;
+}
+
+/** Syncs a folder so that its new names last. */
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int syncFile(const QString &path)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+QString originalsFolderOf(const QString &path)
+{
+    return QDir(QFileInfo(path).absolutePath()).filePath(jetimport::OriginalsFolder);
+}
+
+/** The n-th name an original may be kept under (n from 1). */
+QString keptName(const QString &path, int n)
+{
+    const QString name = jetimport::originalName(QFileInfo(path).fileName());
+    return n == 1 ? name : OwnedFiles::numberedName(name, n);
+}
+
+constexpr int MaxKeptNames = 1000;
+
+/**
+ * Gives the original at `path` a second name in its originals folder (made when missing), the
+ * first of its names there that is free: 0, or the system's error. Where the disk has no second
+ * names, a copy byte for byte.
+ */
+int keepOriginal(const QString &path, QString &kept)
+{
+    const QString folder = originalsFolderOf(path);
+    if (::mkdir(encoded(folder).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    if (!QFileInfo(folder).isDir())
+        return ENOTDIR;
+    for (int n = 1; n <= MaxKeptNames; ++n) {
+        const QString candidate = QDir(folder).filePath(keptName(path, n));
+        int error = ::link(encoded(path).constData(), encoded(candidate).constData()) == 0 ? 0 : errno;
+        if (error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS)
+            error = copyToFreeName(path, candidate);
+        if (error == EEXIST)
+            continue;
+        if (error == 0)
+            kept = candidate;
+        return error;
+    }
+    return EEXIST;
+}
+
+/** One file on its way over. */
+struct Item
+{
+    Conversion file;
+    OwnedFiles::Identity original;
+    QString built;
+    QString kept;
+    OwnedFiles::Identity converted;
+    bool placed = false;
+};
+
+/** Puts an original back in the place of its converted archive, undoing its placing. */
+void putBack(const Item &item, const platform::WorkFolder &work)
+{
+    QString source = item.built;
+    // Where the original came out of the exchange, it is put back from there; otherwise from a
+    // second name of its kept copy.
+    if (OwnedFiles::plainFile(source) != item.original) {
+        source = work.filePath(QStringLiteral("originale-") + QFileInfo(item.file.path).fileName());
+        if (::link(encoded(item.kept).constData(), encoded(source).constData()) != 0
+            && copyToFreeName(item.kept, source) != 0)
+            return;
+    }
+    OwnedFiles::replaceChecked(source, item.file.path, item.converted, [](const QString &) { return true; });
+}
+
+/** Removes a kept original's second name, while it is that file. */
+void dropKept(const Item &item)
+{
+    if (!item.kept.isEmpty() && OwnedFiles::plainFile(item.kept) == item.original)
+        ::unlink(encoded(item.kept).constData());
+}
+
+Outcome failed(const QString &path, const QString &why)
+{
+    return { Outcome::Status::Failed, JetProblem::None,
+        QStringLiteral(
+            "Impossibile portare il file \"%1\" nel formato di Zav: %2\nNessun file è stato cambiato.")
+            .arg(shown(path), why) };
+}
+
+/** The file names of the conversions and where their originals will be kept, for a question. */
+QString keptLines(const QList<Conversion> &files)
+{
+    QStringList lines;
+    for (const Conversion &file : files)
+        lines << QStringLiteral("\"%1\" in \"%2\"")
+                     .arg(QFileInfo(file.path).fileName(), shown(keptPath(file.path)));
+    return lines.join(QStringLiteral(",\n"));
+}
+
+/** Converts with the progress window showing the table being read. */
+Brought bringOverShowing(const QList<Conversion> &files)
+{
+    platform::Progress &window = platform::progress();
+    window.setBusy(true);
+    window.show();
+    window.setCountersVisible(false);
+    const Brought brought = bringOver(files, [&](const jetimport::Progress &where) {
+        window.setTask(QStringLiteral("Conversione dell'archivio per Windows: tabella %1 (%2 di %3)")
+                           .arg(where.table)
+                           .arg(where.tableIndex + 1)
+                           .arg(where.tableCount));
+        window.refresh();
+        return true;
+    });
+    window.close();
+    window.setBusy(false);
+    return brought;
+}
+
+} // namespace
+
+bool isWindowsArchive(const QString &path)
+{
+    if (!isPlainFile(path))
+        return false;
+    const JetProblem problem = platform::JetFile::sniff(path);
+    return problem != JetProblem::NotJet && problem != JetProblem::Unreadable;
+}
+
+QString keptPath(const QString &path)
+{
+    const QDir folder(originalsFolderOf(path));
+    for (int n = 1; n <= MaxKeptNames; ++n) {
+        const QString candidate = folder.filePath(keptName(path, n));
+        struct stat status
+        {
+        };
+        if (::lstat(encoded(candidate).constData(), &status) != 0)
+            return candidate;
+    }
+    return folder.filePath(keptName(path, 1));
+}
+
+Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressReport &progress)
+{
+    std::vector<Item> items;
+    std::vector<std::unique_ptr<platform::WorkFolder>> works;
+    for (const Conversion &file : files) {
+        const std::optional<OwnedFiles::Identity> original = OwnedFiles::plainFile(file.path);
+        if (!original)
+            return { failed(file.path,
+                         QStringLiteral("non è un file (è un collegamento, una cartella o manca).")),
+                {} };
+        works.push_back(std::make_unique<platform::WorkFolder>(
+            QFileInfo(file.path).absolutePath(), jetimport::WorkPrefix));
+        if (!works.back()->isValid())
+            return { failed(file.path,
+                         platform::systemFailureText(works.back()->error() ? works.back()->error() : EACCES)),
+                {} };
+        Item item;
+        item.file = file;
+        item.original = *original;
+        item.built = works.back()->filePath(QFileInfo(file.path).fileName());
+        items.push_back(item);
+    }
+
+    // Every archive whole and on the disk before any original is touched.
+    for (Item &item : items) {
+        const Outcome outcome = jetimport::convertInto(item.file.path, item.file.kind, item.built, progress);
+        if (!outcome.converted())
+            return { outcome, {} };
+        if (const int error = syncFile(item.built))
+            return { failed(item.file.path, platform::systemFailureText(error)), {} };
+        item.converted = OwnedFiles::plainFile(item.built).value_or(OwnedFiles::Identity {});
+    }
+
+    const auto undo = [&](const QString &path, const QString &why) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].placed)
+                putBack(items[i], *works[i]);
+            dropKept(items[i]);
+        }
+        return Brought { failed(path, why), {} };
+    };
+    // Each original keeps a name of its own in the originals folder, then the converted archive
+    // takes its place: the original is never written, and the name never stands empty.
+    for (Item &item : items) {
+        if (const int error = keepOriginal(item.file.path, item.kept))
+            return undo(item.file.path,
+                QStringLiteral("l'originale non si può conservare nella cartella \"%1\" (%2).")
+                    .arg(shown(originalsFolderOf(item.file.path)), platform::systemFailureText(error)));
+    }
+    for (Item &item : items) {
+        const int error = OwnedFiles::replaceChecked(
+            item.built, item.file.path, item.original, [](const QString &) { return true; });
+        if (error == EEXIST)
+            return undo(
+                item.file.path, QStringLiteral("il file è stato cambiato o sostituito nel frattempo."));
+        if (error)
+            return undo(item.file.path, platform::systemFailureText(error));
+        item.placed = true;
+    }
+
+    Brought brought { { Outcome::Status::Converted, JetProblem::None, QString() }, {} };
+    for (const Item &item : items) {
+        syncFolder(QFileInfo(item.file.path).absolutePath());
+        syncFolder(QFileInfo(item.kept).absolutePath());
+        brought.kept << item.kept;
+    }
+    return brought;
+}
+
+ProjectOffer offerProject(const QString &folder, const QString &fileName)
+{
+    const QString archive = projectfiles::joinPath(folder, fileName);
+    const QString notOpened = QStringLiteral("Il progetto non è stato aperto.");
+    const auto refuse = [&](const QString &text) {
+        dialogs().msgBox(text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return ProjectOffer::NotConverted;
+    };
+    if (!isWindowsArchive(archive))
+        return ProjectOffer::NotWindows;
+    const QString unchanged = QStringLiteral("Nessun file è stato cambiato. ") + notOpened;
+    const Outcome checked = jetimport::check(archive, ArchiveKind::Project);
+    if (!checked.converted())
+        return refuse(checked.text + u'\n' + unchanged);
+
+    // The converted files take the originals' names in the project's folder.
+    if (!projectfiles::isWritableFolder(folder)) {
+        archiveoperations::reportNotWritable(folder, notOpened);
+        return ProjectOffer::NotConverted;
+    }
+    if (projectfiles::hasTwin(folder, fileName)) {
+        archiveoperations::reportTwin(folder, fileName, notOpened);
+        return ProjectOffer::NotConverted;
+    }
+
+    // Its terrace archive comes over with it, or the project does not.
+    QList<Conversion> files { { archive, ArchiveKind::Project } };
+    const QString terraces
+        = projectfiles::companionPath(folder, fileName, projectfiles::ProjectFile::Terraces);
+    if (isWindowsArchive(terraces)) {
+        const Outcome terraceCheck = jetimport::check(terraces, ArchiveKind::Terraces);
+        if (!terraceCheck.converted())
+            return refuse(
+                QStringLiteral("L'archivio delle terrazze del progetto non si può portare nel formato "
+                               "di Zav, e il progetto non viene convertito senza di esso.\n%1\n%2")
+                    .arg(terraceCheck.text, unchanged));
+        files.append({ terraces, ArchiveKind::Terraces });
+    }
+
+    // No other window opens, converts or deletes the project meanwhile.
+    const projectlock::Claim claimed = projectlock::claim(archive, projectlock::Purpose::Converting);
+    if (!claimed) {
+        archiveoperations::reportOpenElsewhere(archive, QStringLiteral("Non viene convertito."));
+        return ProjectOffer::NotConverted;
+    }
+
+    const QString question
+        = QStringLiteral(
+            "Il progetto \"%1\" è un archivio della versione per Windows (database di Access)%2: per "
+            "aprirlo, Zav lo porta nel proprio formato.\n\nGli originali restano come sono, senza "
+            "alcuna modifica:\n%3.\nLì nessun comando di Zav li prende per progetti.\n\n"
+            "Convertire ora il progetto?\nCon No non viene cambiato nulla.")
+              .arg(shown(archive),
+                  files.size() > 1 ? QStringLiteral(", con il suo archivio delle terrazze \"%1\"")
+                                         .arg(QFileInfo(terraces).fileName())
+                                   : QString(),
+                  keptLines(files));
+    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
+        != MsgResult::Yes)
+        return ProjectOffer::NotConverted;
+    QCoreApplication::processEvents();
+
+    const Brought brought = bringOverShowing(files);
+    if (!brought.outcome.converted())
+        return refuse(brought.outcome.text + u' ' + notOpened);
+    return ProjectOffer::Converted;
+}
+
+bool offerExpenseArchive(const QString &path, const QString &note)
+{
+    const QString notOpened
+        = QStringLiteral("Nessun file è stato cambiato; l'archivio spese non viene aperto.");
+    const Outcome checked = jetimport::check(path, ArchiveKind::Expenses);
+    if (!checked.converted()) {
+        dialogs().msgBox(checked.text + u'\n' + notOpened, MsgButtons::Ok, MsgIcon::Critical,
+            engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    const QString question
+        = QStringLiteral("Il file \"%1\" è un archivio spese della versione per Windows (database "
+                         "di Access): Zav può portarlo nel proprio formato.\n\nL'originale resta "
+                         "com'è, senza alcuna modifica:\n%2.\n%3\nConvertirlo ora?\nCon No non "
+                         "viene cambiato nulla.")
+              .arg(shown(path), keptLines({ { path, ArchiveKind::Expenses } }), note);
+    if (dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
+        != MsgResult::Yes)
+        return false;
+    QCoreApplication::processEvents();
+    const Brought brought = bringOverShowing({ { path, ArchiveKind::Expenses } });
+    if (!brought.outcome.converted()) {
+        dialogs().msgBox(
+            brought.outcome.text, MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    }
+    return true;
+}
+
+void installExpenseOffer()
+{
+    using Offer = expenses::ExpenseArchive::WindowsOffer;
+    expenses::ExpenseArchive::setWindowsArchiveOffer([](const QString &path, const QString &note) {
+        if (!isWindowsArchive(path))
+            return Offer::NotWindows;
+        return offerExpenseArchive(path, note) ? Offer::Converted : Offer::NotConverted;
+    });
+}
+
+} // namespace zav::shell::windowsarchives
