@@ -178,6 +178,11 @@ TEST_F(JetFolderTest, ConvertsEveryArchiveAndKeepsTheOriginals)
     const QString report = write(QStringLiteral("VIA ROMA.RTF"), "{\\rtf1 relazione}");
     const QString expenses = put(QStringLiteral("VIA ROMA.TSP"), QStringLiteral("ARCHIVI/via roma.tsp"));
     write(QStringLiteral("ROTTO.CDB"), "non sono un archivio");
+    // A project whose terrace archive cannot be read is not converted without it.
+    const QString withoutTerraces = put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral("ALTRO.CDB"));
+    write(QStringLiteral("ALTRO.TER"), "non sono un archivio");
+    // A second expense archive bound for the same name is not converted over the first.
+    put(QStringLiteral("VIA ROMA.TSP"), QStringLiteral("copia/VIA ROMA.TSP"));
 
     FolderImport import(source.path());
     EXPECT_TRUE(import.replacements().isEmpty());
@@ -185,13 +190,20 @@ TEST_F(JetFolderTest, ConvertsEveryArchiveAndKeepsTheOriginals)
     runAll(import);
 
     const std::map<QString, Outcome> expected = {
+        { "ALTRO.CDB", Outcome::Refused },
+        { "ALTRO.TER", Outcome::Refused },
         { "VIA ROMA.CDB", Outcome::Converted },
         { "VIA ROMA.TER", Outcome::Converted },
         { "VIA ROMA.RTF", Outcome::AlreadyInZav },
         { "ROTTO.CDB", Outcome::Refused },
         { "ARCHIVI/via roma.tsp", Outcome::Converted },
+        { "copia/VIA ROMA.TSP", Outcome::Refused },
     };
     EXPECT_EQ(outcomes(import), expected);
+    EXPECT_EQ(bytesOf(withoutTerraces), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_TRUE(noteOf(import, QStringLiteral("ALTRO.CDB")).contains(QStringLiteral("ALTRO.TER")));
+    EXPECT_TRUE(
+        noteOf(import, QStringLiteral("copia/VIA ROMA.TSP")).contains(QStringLiteral("via roma.tsp")));
 
     // The project where it was, now of this program; the originals kept beside it as they were.
     EXPECT_TRUE(isZavArchive(project));
@@ -237,22 +249,27 @@ TEST_F(JetFolderTest, ASecondRunConvertsOnlyWhatIsNew)
     const std::map<QString, QByteArray> before = filesUnder(source.path());
     const std::map<QString, QByteArray> programBefore = filesUnder(folder.file(QStringLiteral("ARCHIVI")));
     const QString added = put(QStringLiteral("VECCHIO.CDB"), QStringLiteral("NUOVO.CDB"));
+    // The terrace archive of a project already converted, copied later: brought over alone.
+    const QString terraces = put(QStringLiteral("VIA ROMA.TER"), QStringLiteral("VIA ROMA.TER"));
 
     FolderImport again(source.path());
     EXPECT_TRUE(again.replacements().isEmpty());
-    EXPECT_EQ(again.stepCount(), 1);
+    EXPECT_EQ(again.stepCount(), 2);
     runAll(again);
     const std::map<QString, Outcome> expected = {
         { "NUOVO.CDB", Outcome::Converted },
         { "VIA ROMA.CDB", Outcome::AlreadyInZav },
+        { "VIA ROMA.TER", Outcome::Converted },
         { "VIA ROMA.TSP", Outcome::AlreadyInZav },
     };
     EXPECT_EQ(outcomes(again), expected);
     EXPECT_TRUE(isZavArchive(added));
+    EXPECT_TRUE(isZavArchive(terraces));
     std::map<QString, QByteArray> after = filesUnder(source.path());
-    after.erase(QStringLiteral("NUOVO.CDB"));
-    after.erase(
-        QStringLiteral("Originali Windows/") + shell::jetimport::originalName(QStringLiteral("NUOVO.CDB")));
+    for (const QString &name : { QStringLiteral("NUOVO.CDB"), QStringLiteral("VIA ROMA.TER") }) {
+        after.erase(name);
+        after.erase(QStringLiteral("Originali Windows/") + shell::jetimport::originalName(name));
+    }
     EXPECT_EQ(after, before);
     EXPECT_EQ(filesUnder(folder.file(QStringLiteral("ARCHIVI"))), programBefore);
 }
