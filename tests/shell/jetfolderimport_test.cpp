@@ -358,6 +358,34 @@ TEST_F(JetFolderTest, UserDataAndPasswordComeOverAfterAsking)
     EXPECT_EQ(outcomes(again), known);
 }
 
+// The program folder itself chosen, with files of the Windows version copied over the program's
+// own: each is converted where it lies, without a question, its original kept as it was.
+TEST_F(JetFolderTest, FilesOfTheProgramFolderAreConvertedWhereTheyLie)
+{
+    const QString userData = folder.file(QStringLiteral("UTENTE.MDB"));
+    const QString expenses = archives(QStringLiteral("VIA ROMA.TSP"));
+    QDir().mkpath(QFileInfo(expenses).path());
+    for (const auto &[name, path] : { std::pair { QStringLiteral("UTENTE.MDB"), userData },
+             std::pair { QStringLiteral("VIA ROMA.TSP"), expenses } }) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(sample(name), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    FolderImport import(folder.path());
+    EXPECT_TRUE(import.replacements().isEmpty());
+    runAll(import);
+    EXPECT_EQ(outcomes(import)[QStringLiteral("UTENTE.MDB")], Outcome::Converted);
+    EXPECT_EQ(outcomes(import)[QStringLiteral("ARCHIVI/VIA ROMA.TSP")], Outcome::Converted);
+    EXPECT_EQ(outcomes(import)[QStringLiteral("vga.drv")], Outcome::AlreadyInZav);
+    EXPECT_TRUE(isZavArchive(userData));
+    EXPECT_TRUE(isZavArchive(expenses));
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("Originali Windows/UTENTE.MDB.mdb"))),
+        bytesOf(sample(QStringLiteral("UTENTE.MDB"))));
+    EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/VIA ROMA.TSP.mdb"))),
+        bytesOf(sample(QStringLiteral("VIA ROMA.TSP"))));
+}
+
 // A stop keeps each step finished whole, and leaves nothing of the step at work or of those after
 // it: their files stay as they were and the list says they were not converted.
 TEST_F(JetFolderTest, AStopKeepsWhatWasFinished)
