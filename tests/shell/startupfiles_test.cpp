@@ -1,6 +1,7 @@
 #include "shellformsfixture.h"
 
 #include "platform/db.h"
+#include "shell/forms/frm_dati_utente.h"
 #include "shell/forms/inizio.h"
 #include "shell/project/passwordsettings.h"
 #include "shell/project/startupfiles.h"
@@ -161,6 +162,28 @@ TEST_F(StartupFilesTest, SayNoAndNothingChanges)
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(snapshot(folder.path()), before);
     EXPECT_FALSE(QFileInfo::exists(shell::startupfiles::originalsFolder()));
+}
+
+TEST_F(StartupFilesTest, UserDataLeftInTheWindowsFormatAreShownButNotChanged)
+{
+    const QString path = putWindowsFile(QStringLiteral("UTENTE.MDB"));
+    const QByteArray before = bytesOf(path);
+    boxes.answer(MsgResult::No);
+    shell::startupfiles::offerConversions();
+    boxes.clear();
+
+    {
+        shell::frm_dati_utente form;
+        EXPECT_EQ(form.Text1->text(), QStringLiteral("Studio Tecnico Geom. Bertè"));
+        EXPECT_EQ(form.Text2->text(), QStringLiteral("Via dell'Orto 3"));
+        EXPECT_EQ(form.Text4->text(), QStringLiteral("Forlì"));
+        EXPECT_TRUE(form.Text1->isReadOnly());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("versione per Windows")));
+        EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("riavviare il programma")));
+        form.Command1_Click();
+    }
+    EXPECT_EQ(bytesOf(path), before);
 }
 
 TEST_F(StartupFilesTest, AFileThatCannotBeReadIsNamedWithItsProblemAndLeftAsItIs)
