@@ -312,12 +312,12 @@ std::optional<QVariant> storedValue(const QVariant &value, JetKind jet, FieldKin
         const double number = value.toDouble();
         if (!std::isfinite(number))
             return std::nullopt;
+        if (jet == JetKind::Double && field != FieldKind::Text)
+            return QVariant(number);
         // A single is the number typed, not the float's binary neighbour of it.
         const QString text = jet == JetKind::Single ? singleText(number) : doubleText(number);
         if (field == FieldKind::Text)
             return QVariant(withComma(text));
-        if (jet == JetKind::Double)
-            return QVariant(number);
         return QVariant(text.toDouble());
     }
     case JetKind::DateTime: {
@@ -336,22 +336,31 @@ std::optional<QVariant> storedValue(const QVariant &value, JetKind jet, FieldKin
     return QVariant(value.toString());
 }
 
+namespace {
+
+/** Whether the open Jet file holds an archive of the kind: one table of its format at least. */
+Outcome holdsArchive(const QList<platform::JetTable> &tables, const QString &jetPath, ArchiveKind kind)
+{
+    const QStringList wanted = formatTables(kind);
+    for (const platform::JetTable &table : tables) {
+        if (wanted.contains(table.name, Qt::CaseInsensitive))
+            return { Outcome::Status::Converted, JetProblem::None, QString() };
+    }
+    return refused(JetProblem::None,
+        QStringLiteral("Il file \"%1\" è un database di Access che non contiene un %2 di Zav (non ha "
+                       "nessuna delle tabelle %3): è il database di un altro programma.")
+            .arg(shown(jetPath), kindName(kind), wanted.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
 Outcome check(const QString &jetPath, ArchiveKind kind)
 {
     const JetProblem sniffed = JetFile::sniff(jetPath);
     if (sniffed != JetProblem::None)
         return refused(sniffed, refusalText(jetPath, sniffed));
     try {
-        const JetFile jet = JetFile::open(jetPath);
-        const QStringList wanted = formatTables(kind);
-        for (const platform::JetTable &table : jet.tables()) {
-            if (wanted.contains(table.name, Qt::CaseInsensitive))
-                return { Outcome::Status::Converted, JetProblem::None, QString() };
-        }
-        return refused(JetProblem::None,
-            QStringLiteral("Il file \"%1\" è un database di Access che non contiene un %2 di Zav (non ha "
-                           "nessuna delle tabelle %3): è il database di un altro programma.")
-                .arg(shown(jetPath), kindName(kind), wanted.join(QStringLiteral(", "))));
+        return holdsArchive(JetFile::open(jetPath).tables(), jetPath, kind);
     } catch (const JetError &error) {
         return refused(error.problem(), refusalText(jetPath, error.problem()));
     }
@@ -389,6 +398,32 @@ QString departures(const QString &built, ArchiveKind kind)
     return QString();
 }
 
+/** Binds a value storedValue() gave to a placeholder of the insert. */
+void bindStored(platform::Statement &insert, int position, const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        insert.bindInteger(position, stored.toLongLong());
+        return;
+    case QMetaType::Double:
+        insert.bindReal(position, stored.toDouble());
+        return;
+    case QMetaType::QString:
+        insert.bindText(position, *static_cast<const QString *>(stored.constData()));
+        return;
+    case QMetaType::QByteArray: {
+        platform::FieldView blob;
+        blob.storage = platform::StorageClass::Blob;
+        blob.bytes = *static_cast<const QByteArray *>(stored.constData());
+        insert.bind(position, blob);
+        return;
+    }
+    default:
+        insert.bindNull(position);
+        return;
+    }
+}
+
 /** Thrown out of the row reader to end the conversion: how it ended. */
 struct Ended
 {
@@ -396,11 +431,10 @@ struct Ended
 };
 
 /** Writes every table of the Jet file into the new database, in one transaction. */
-void writeTables(const JetFile &jet, const QString &jetPath, ArchiveKind kind, platform::Database &db,
-    const ProgressReport &progress)
+void writeTables(const JetFile &jet, const QList<platform::JetTable> &tables, const QString &jetPath,
+    ArchiveKind kind, platform::Database &db, const ProgressReport &progress)
 {
     const Template model = readTemplate(kind);
-    const QList<platform::JetTable> tables = jet.tables();
     platform::Transaction transaction = db.transaction();
     for (int t = 0; t < tables.size(); ++t) {
         const platform::JetTable &table = tables.at(t);
@@ -427,26 +461,32 @@ void writeTables(const JetFile &jet, const QString &jetPath, ArchiveKind kind, p
 
         std::optional<Ended> ended;
         std::exception_ptr failure;
-        QVariantList values;
-        values.reserve(fields.size());
         jet.readRows(table.name, [&](const QVariantList &row) {
             try {
-                values.clear();
                 for (qsizetype i = 0; i < fields.size(); ++i) {
-                    const std::optional<QVariant> stored = storedValue(
-                        i < row.size() ? row.at(i) : QVariant(), table.columns.at(i).kind, fields.at(i).kind);
+                    const QVariant &value = i < row.size() ? row.at(i) : QVariant();
+                    const int position = int(i + 1);
+                    const JetKind jetKind = table.columns.at(i).kind;
+                    // Text is bound as it came, without a copy: most values of an archive are text.
+                    if (value.typeId() == QMetaType::QString
+                        && (jetKind == JetKind::Text || jetKind == JetKind::Memo
+                            || jetKind == JetKind::Other)) {
+                        insert.bindText(position, *static_cast<const QString *>(value.constData()));
+                        continue;
+                    }
+                    const std::optional<QVariant> stored = storedValue(value, jetKind, fields.at(i).kind);
                     if (!stored) {
                         ended = Ended { { Outcome::Status::Failed, JetProblem::None,
                             QStringLiteral("Il file \"%1\": nella riga %2 della tabella %3 il campo %4 ha "
                                            "un valore che non è un numero (%5) e non si può scrivere.")
                                 .arg(shown(jetPath))
                                 .arg(where.rows + 1)
-                                .arg(table.name, table.columns.at(i).name, row.at(i).toString()) } };
+                                .arg(table.name, table.columns.at(i).name, value.toString()) } };
                         return false;
                     }
-                    values << *stored;
+                    bindStored(insert, position, *stored);
                 }
-                insert.exec(values);
+                insert.run();
                 ++where.rows;
                 if (progress && where.rows % 256 == 0 && !progress(where)) {
                     ended = Ended { { Outcome::Status::Stopped, JetProblem::None, QString() } };
@@ -479,9 +519,9 @@ void writeTables(const JetFile &jet, const QString &jetPath, ArchiveKind kind, p
 Outcome convertInto(
     const QString &jetPath, ArchiveKind kind, const QString &built, const ProgressReport &progress)
 {
-    const Outcome checked = check(jetPath, kind);
-    if (!checked.converted())
-        return checked;
+    const JetProblem sniffed = JetFile::sniff(jetPath);
+    if (sniffed != JetProblem::None)
+        return refused(sniffed, refusalText(jetPath, sniffed));
     const auto discard = [&](const Outcome &outcome) {
         QFile::remove(built);
         QFile::remove(built + QStringLiteral("-journal"));
@@ -489,10 +529,18 @@ Outcome convertInto(
     };
     try {
         const JetFile jet = JetFile::open(jetPath);
+        const QList<platform::JetTable> tables = jet.tables();
+        if (const Outcome held = holdsArchive(tables, jetPath, kind); !held.converted())
+            return held;
         {
             platform::Database db = platform::Database::create(built);
             db.setPageCacheLimit(platform::Database::BulkPageCacheKiB);
-            writeTables(jet, jetPath, kind, db, progress);
+            // A file of its own that nobody reads until it is whole: its rollback kept in memory and
+            // its pages not synced one commit at a time. It is synced once, whole, before it takes
+            // its name; a conversion that stops on the way is thrown away.
+            db.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            writeTables(jet, tables, jetPath, kind, db, progress);
         }
         const QString problems = departures(built, kind);
         if (!problems.isEmpty())
