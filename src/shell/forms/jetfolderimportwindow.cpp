@@ -1,5 +1,6 @@
 #include "shell/forms/jetfolderimportwindow.h"
 
+#include "engine/messagetitles.h"
 #include "platform/dialogs.h"
 #include "platform/ui/formregistry.h"
 #include "platform/ui/keyboard.h"
@@ -139,16 +140,16 @@ void JetFolderImportWindow::importa()
             QStringLiteral("Nella cartella \"%1\" e nelle sue sottocartelle non c'è nessun archivio della "
                            "versione Windows: progetti (.CDB) con i loro archivi delle terrazze (.TER), "
                            "archivi delle spese (.TSP), dati utente (UTENTE.MDB), password (vga.drv).\n"
-                           "Scegli la cartella copiata dal PC Windows: la cartella del programma, la sua "
+                           "Scegliere la cartella copiata dal PC Windows: la cartella del programma, la sua "
                            "cartella ARCHIVI o una cartella di progetti.")
                 .arg(QDir::toNativeSeparators(folder)),
-            platform::MsgButtons::Ok, platform::MsgIcon::Information, Title);
+            platform::MsgButtons::Ok, platform::MsgIcon::Information, engine::MessageTitle::ZavInformation);
         return;
     }
     if (!import->replacements().isEmpty()) {
-        const platform::MsgResult answer
-            = platform::dialogs().msgBox(replaceQuestion(*import), platform::MsgButtons::YesNoCancel,
-                platform::MsgIcon::Question, Title, platform::MsgDefault::Second);
+        const platform::MsgResult answer = platform::dialogs().msgBox(replaceQuestion(*import),
+            platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
+            engine::MessageTitle::ZavInformation, platform::MsgDefault::Second);
         if (answer != platform::MsgResult::Yes && answer != platform::MsgResult::No)
             return;
         import->setReplace(answer == platform::MsgResult::Yes);
@@ -169,6 +170,7 @@ void JetFolderImportWindow::start()
         return;
     m_started = true;
     m_running = true;
+    stopButton->setFocus();
     const int total = m_import->stepCount();
     while (!m_stop && m_import->stepsDone() < total) {
         const QString step = QStringLiteral("Conversione di %1 (%2 di %3)")
@@ -193,7 +195,6 @@ void JetFolderImportWindow::start()
     m_import->stop();
     m_running = false;
     m_finished = true;
-    bar->setValue(bar->maximum());
     task->setText(summary(*m_import, m_stop));
     showResults();
     stopButton->setEnabled(false);

@@ -143,7 +143,7 @@ QString placeFailure(const QString &target, int error)
     if (error == EEXIST || error == OwnedFiles::ReplacedMeanwhile)
         return QStringLiteral(
             "in %1 un altro programma ha messo nel frattempo un altro file, lasciato com'è: "
-            "ripeti l'importazione")
+            "ripetere l'importazione")
             .arg(native(target));
     return QStringLiteral("non è stato possibile scrivere %1 (%2): nulla è cambiato")
         .arg(native(target), QString::fromLocal8Bit(std::strerror(error)));
@@ -174,7 +174,7 @@ QString convertedNote(
     if (notKept.isEmpty())
         return QStringLiteral("%1; l'originale resta com'era ed è copiato in %2").arg(into, native(kept));
     return QStringLiteral("%1; l'originale resta com'era in %2, ma non è stato copiato accanto all'archivio "
-                          "convertito (%3): non cancellarlo")
+                          "convertito (%3): non va cancellato")
         .arg(into, native(source), notKept);
 }
 
@@ -249,7 +249,7 @@ void FolderImport::plan()
         if (const auto first = bound.constFind(key); first != bound.constEnd()) {
             settle(i, Outcome::Refused,
                 QStringLiteral(
-                    "va in %1 come %2, convertito in questa stessa importazione: importalo da solo "
+                    "va in %1 come %2, convertito in questa stessa importazione: importarlo da solo "
                     "se è quello giusto")
                     .arg(native(target), shownName(m_folder, m_results[*first].file.path)));
             continue;
@@ -430,7 +430,7 @@ QString FolderImport::targetProblem(const Step &step) const
     if (!step.found) {
         return taken(step.target)
             ? QStringLiteral("in %1 un altro programma ha messo nel frattempo un altro file, lasciato com'è: "
-                             "ripeti l'importazione")
+                             "ripetere l'importazione")
                   .arg(target)
             : QString();
     }
@@ -439,7 +439,7 @@ QString FolderImport::targetProblem(const Step &step) const
     if (m_results[step.file].file.role == FileRole::Expenses
         && platform::FormRegistry::isLoaded(FormName::frm_ripart_spese))
         return QStringLiteral("in Zav c'è già %1 e la finestra \"Ripartizione delle Spese\" è aperta: "
-                              "chiudila e ripeti l'importazione")
+                              "chiuderla e ripetere l'importazione")
             .arg(target);
     return QString();
 }

@@ -132,7 +132,7 @@ private:
             FolderFile orphan { path, FileRole::Terraces, FileState::Refused };
             orphan.problem = QStringLiteral(
                 "è un archivio delle terrazze senza il suo progetto (%1) nella stessa cartella: "
-                "copia anche il progetto e ripeti l'importazione")
+                "copiare anche il progetto e ripetere l'importazione")
                                  .arg(projectfiles::projectFileName(
                                      projectfiles::projectName(name), ProjectFile::Archive));
             files.append(orphan);
