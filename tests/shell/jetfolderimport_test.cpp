@@ -124,7 +124,8 @@ protected:
 
 // What the scan takes each file for: names in any case, a project's terrace archive and report
 // with it, hidden folders and kept originals left out, a terrace archive without its project and
-// a .CDB that is no database refused with the reason.
+// a .CDB that is no database and another Access database named as the user data refused with the
+// reason.
 TEST_F(JetFolderTest, TheScanTellsWhatEachFileIs)
 {
     put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral("VIA ROMA.CDB"));
@@ -133,6 +134,7 @@ TEST_F(JetFolderTest, TheScanTellsWhatEachFileIs)
     put(QStringLiteral("VIA ROMA.TSP"), QStringLiteral("ARCHIVI/via roma.tsp"));
     put(QStringLiteral("VIA ROMA.TER"), QStringLiteral("ARCHIVI/SOLE.TER"));
     write(QStringLiteral("ARCHIVI/TESTO.CDB"), "non sono un archivio");
+    put(QStringLiteral("VIA ROMA.TSP"), QStringLiteral("ARCHIVI/UTENTE.MDB"));
     put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral(".nascosta/X.CDB"));
     put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral("Originali Windows/Y.CDB"));
     write(QStringLiteral("leggimi.txt"), "altro");
@@ -153,6 +155,7 @@ TEST_F(JetFolderTest, TheScanTellsWhatEachFileIs)
         { "Via Roma.rtf", FileRole::Report, FileState::Other, "VIA ROMA.CDB" },
         { "ARCHIVI/TESTO.CDB", FileRole::Project, FileState::Refused, "" },
         { "ARCHIVI/SOLE.TER", FileRole::Terraces, FileState::Refused, "" },
+        { "ARCHIVI/UTENTE.MDB", FileRole::UserData, FileState::Refused, "" },
         { "ARCHIVI/via roma.tsp", FileRole::Expenses, FileState::Jet, "" },
     };
     ASSERT_EQ(files.size(), expected.size());
@@ -167,6 +170,7 @@ TEST_F(JetFolderTest, TheScanTellsWhatEachFileIs)
     }
     EXPECT_TRUE(files[4].problem.contains(QStringLiteral("TESTO.CDB"))) << files[4].problem.toStdString();
     EXPECT_TRUE(files[5].problem.contains(QStringLiteral("SOLE.CDB"))) << files[5].problem.toStdString();
+    EXPECT_TRUE(files[6].problem.contains(QStringLiteral("DATI"))) << files[6].problem.toStdString();
 }
 
 // A folder as copied from Windows: each project converted where it lies with its terrace archive,

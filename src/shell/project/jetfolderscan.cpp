@@ -16,7 +16,6 @@ namespace {
 
 using platform::ArchiveFile;
 using platform::JetFile;
-using platform::JetProblem;
 using projectfiles::ProjectFile;
 
 const QString UserDataName = QStringLiteral("UTENTE.MDB");
@@ -34,6 +33,27 @@ bool beginsAsSqlite(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+/**
+ * Why a Jet file named as the user data or the settings cannot be taken for them, naming what it
+ * is; empty when it holds their table.
+ */
+QString programDatabaseProblem(const QString &path, FileRole role)
+{
+    const QString wanted = role == FileRole::UserData ? QStringLiteral("DATI") : QStringLiteral("GEPA");
+    try {
+        for (const platform::JetTable &table : JetFile::open(path).tables()) {
+            if (table.name.compare(wanted, Qt::CaseInsensitive) == 0)
+                return QString();
+        }
+    } catch (const platform::JetError &error) {
+        return error.message();
+    }
+    return QStringLiteral("è un database di Access che non contiene %1 di Zav (non ha la tabella %2)")
+        .arg(role == FileRole::UserData ? QStringLiteral("i dati utente")
+                                        : QStringLiteral("la password di avvio"),
+            wanted);
 }
 
 /** What the file holds: a Jet archive, an archive of this program, or neither and why. */
@@ -56,10 +76,10 @@ FolderFile look(const QString &path, FileRole role)
             found.state = FileState::Jet;
         else
             found.problem = checked.text;
-    } else if (const JetProblem problem = JetFile::sniff(path); problem == JetProblem::None) {
-        found.state = FileState::Jet;
     } else {
-        found.problem = platform::JetError::describe(problem);
+        found.problem = programDatabaseProblem(path, role);
+        if (found.problem.isEmpty())
+            found.state = FileState::Jet;
     }
     return found;
 }
