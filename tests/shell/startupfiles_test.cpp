@@ -203,6 +203,8 @@ TEST_F(StartupFilesTest, AFileThatCannotBeReadIsNamedWithItsProblemAndLeftAsItIs
                 return bytes;
             },
             QStringLiteral("protetto da una password") },
+        { "of another program", [](QByteArray) { return bytesOf(sample(QStringLiteral("vga.drv"))); },
+            QStringLiteral("non contiene la tabella DATI") },
     };
     for (const Case &bad : cases) {
         SCOPED_TRACE(bad.what);

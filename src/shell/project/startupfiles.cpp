@@ -41,6 +41,13 @@ QString contentOf(const QString &name)
         : QStringLiteral("i dati dell'utente");
 }
 
+/** The table each database must hold to be the Windows version's. */
+QString tableOf(const QString &name)
+{
+    return name.compare(QStringLiteral("vga.drv"), Qt::CaseInsensitive) == 0 ? QStringLiteral("GEPA")
+                                                                             : QStringLiteral("DATI");
+}
+
 /** The declared type of a field of this kind, as the program's own databases declare them. */
 QString declaredType(JetKind kind)
 {
@@ -131,35 +138,45 @@ void offer(const QString &path)
     const QString shown = QDir::toNativeSeparators(path);
     auto &boxes = platform::dialogs();
     const auto refuse = [&](const QString &what) {
-        boxes.msgBox(QStringLiteral("Il file \"%1\" della cartella del programma, con %2 della versione per "
-                                    "Windows, %3.\nResta com'è e il programma non lo usa.")
-                         .arg(shown, contentOf(name), what),
+        const QString meanwhile = tableOf(name) == QStringLiteral("GEPA")
+            ? QStringLiteral("finché resta così, all'avvio non viene chiesta alcuna password")
+            : QStringLiteral("finché resta così, i dati utente non possono essere letti né salvati");
+        boxes.msgBox(
+            QStringLiteral("Il file \"%1\" della cartella del programma (%2) %3.\n\nResta com'è e il "
+                           "programma non lo usa: %4.")
+                .arg(shown, contentOf(name), what, meanwhile),
             platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, engine::MessageTitle::ZavWarning);
-        return;
     };
     const auto fail = [&](const QString &why) {
         boxes.msgBox(QStringLiteral("Il file \"%1\" non è stato convertito: %2\nIl file resta com'era.")
                          .arg(shown, why),
             platform::MsgButtons::Ok, platform::MsgIcon::Critical, engine::MessageTitle::ZavWarning);
-        return;
     };
 
-    // Read whole before anything is asked: a file that cannot be converted is refused at once.
-    try {
-        const JetFile jet = JetFile::open(path);
-        for (const platform::JetTable &table : jet.tables())
-            jet.readRows(table.name, [](const QVariantList &) { return true; });
-    } catch (const JetError &error) {
-        return refuse(error.message());
-    }
     const std::optional<platform::OwnedFiles::Identity> original = platform::OwnedFiles::plainFile(path);
     if (!original)
         return refuse(QStringLiteral("è un collegamento, che non viene sostituito"));
+    // Read whole before anything is asked: a file that cannot be converted is refused at once.
+    try {
+        const JetFile jet = JetFile::open(path);
+        bool found = false;
+        for (const platform::JetTable &table : jet.tables()) {
+            found = found || table.name.compare(tableOf(name), Qt::CaseInsensitive) == 0;
+            jet.readRows(table.name, [](const QVariantList &) { return true; });
+        }
+        // Another program's database under the same name is no settings of this program's.
+        if (!found)
+            return refuse(QStringLiteral("è un database di Access che non contiene la tabella %1, quindi non "
+                                         "di questo programma")
+                              .arg(tableOf(name)));
+    } catch (const JetError &error) {
+        return refuse(error.message());
+    }
 
     const QString kept = keptPath(path);
     const platform::MsgResult answer = boxes.msgBox(
         QStringLiteral(
-            "Il file \"%1\" della cartella del programma, con %2, è un archivio della versione per "
+            "Il file \"%1\" della cartella del programma (%2) è ancora nel formato della versione per "
             "Windows.\n\nConvertirlo nel formato di Zav? Il file originale resta com'è, conservato "
             "in \"%3\".")
             .arg(shown, contentOf(name), QDir::toNativeSeparators(kept)),
@@ -196,7 +213,6 @@ void offer(const QString &path)
         return fail(platform::systemFailureText(error));
     }
     syncPath(platform::ProgramFolder::path(), true);
-    return;
 }
 
 } // namespace
