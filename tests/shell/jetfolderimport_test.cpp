@@ -9,8 +9,10 @@
 #include "shell/forms/jetfolderimportwindow.h"
 #include "shell/project/jetimport.h"
 #include "support/fixtures.h"
+#include "support/modaluser.h"
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -477,6 +479,32 @@ TEST_F(JetFolderWindowTest, TheCommandRunsTheImportAndListsEveryFile)
     EXPECT_TRUE(left.isNull());
     EXPECT_TRUE(isZavArchive(source.filePath(QStringLiteral("VIA ROMA.CDB"))));
     EXPECT_TRUE(boxes.messages().isEmpty());
+}
+
+// Shown for real, the window starts the work by itself once on screen, and when it is done Esc on
+// its list closes it and the command returns.
+TEST_F(JetFolderWindowTest, OnScreenTheWorkStartsByItselfAndEscCloses)
+{
+    const QString project = put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral("VIA ROMA.CDB"));
+    ModalUser user;
+    user.then(
+        [](QWidget *active) {
+            const auto *window = qobject_cast<shell::JetFolderImportWindow *>(active);
+            return window && window->isFinished() && QApplication::focusWidget() == window->list;
+        },
+        [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    // A window that never finishes must not hold the test for ever.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &giveUp, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->hide();
+    });
+    giveUp.start(60000);
+    boxes.answerText(source.path());
+    shell::JetFolderImportWindow::importa();
+    EXPECT_TRUE(user.done());
+    EXPECT_TRUE(isZavArchive(project));
 }
 
 // "Interrompi" and Esc while the run works stop it: what was not finished is listed, not written,
