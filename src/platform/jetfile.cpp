@@ -614,10 +614,13 @@ JetFile JetFile::open(const QString &path)
         throw JetError(problem, problemText(problem));
     }
     // libmdb opens the file by name: the name of the descriptor already checked, so that it
-    // cannot meet anything but the plain file looked at.
+    // cannot meet anything but the plain file looked at (the file's own name where the system
+    // shows no such names).
     auto handle = std::make_unique<Handle>();
     handle->version = version;
-    const QByteArray opened = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
+    QByteArray opened = QByteArray("/proc/self/fd/") + QByteArray::number(fd);
+    if (::access(opened.constData(), R_OK) != 0)
+        opened = QFile::encodeName(path);
     handle->mdb = mdb_open(opened.constData(), MDB_NOFLAGS);
     ::close(fd);
     if (!handle->mdb)

@@ -22,6 +22,7 @@
 #include "shell/forms/shellforms.h"
 #include "shell/project/editorfile.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/startupfiles.h"
 #include "shell/project/windowsarchives.h"
 #include "tables/tablecommands.h"
 #include "terraces/terracesforms.h"
@@ -179,6 +180,9 @@ int runProgram(QApplication &app)
     if (const std::optional<QString> notice = programFolderNotice())
         platform::dialogs().msgBox(*notice, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
             engine::MessageTitle::ZavWarning);
+    // The settings and user databases copied over from the Windows version are offered for
+    // conversion before the login reads the first of them.
+    startupfiles::offerConversions();
     FormRegistry::showModeless(FormName::INIZIO);
     const int status = app.exec();
     platform::setProgress(nullptr);

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include <cmath>
+#include <limits>
 
 using namespace zav::platform;
 
@@ -30,6 +33,11 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray sample(const char *name)
+{
+    return readAll(samplePath(QString::fromLatin1(name)));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -241,6 +249,52 @@ TEST(JetFile, ReadsJet3TextInTheWindowsCodePage)
     EXPECT_EQ(texts, QStringList({ QStringLiteral("a"), QStringLiteral("l’è €àù") }));
 }
 
+TEST(JetFile, DatesBeforeTheCalendarsStartAndMoneyAtItsLimitsReadExactly)
+{
+    // The second row of the sample, its date (21 September 1974, day 27293) and its money (3.5000)
+    // rewritten in place. Before 30 December 1899 the day counts back while the fraction still
+    // counts the time forward from midnight; money is a 64-bit count of ten-thousandths, beyond
+    // what a double holds exactly.
+    struct Case
+    {
+        double date;
+        qint64 money;
+        QDateTime when;
+    };
+    const std::vector<Case> cases = {
+        { -1.25, std::numeric_limits<qint64>::max(), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC) },
+        { 36526.75, std::numeric_limits<qint64>::min(), QDateTime(QDate(2000, 1, 1), QTime(18, 0), Qt::UTC) },
+        { 0.0, -1, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC) },
+    };
+    const QByteArray original = sample("testV1997.mdb");
+    QByteArray storedDate(8, Qt::Uninitialized);
+    qToLittleEndian<double>(27293.0, storedDate.data());
+    QByteArray storedMoney(8, Qt::Uninitialized);
+    qToLittleEndian<qint64>(35000, storedMoney.data());
+    const qsizetype dateAt = original.indexOf(storedDate);
+    const qsizetype moneyAt = original.indexOf(storedMoney);
+    ASSERT_GT(dateAt, 0);
+    ASSERT_GT(moneyAt, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limiti.mdb"));
+    for (const Case &limit : cases) {
+        SCOPED_TRACE(limit.date);
+        QByteArray bytes = original;
+        qToLittleEndian<double>(limit.date, bytes.data() + dateAt);
+        qToLittleEndian<qint64>(limit.money, bytes.data() + moneyAt);
+        writeFile(path, bytes);
+        QVariantList second;
+        JetFile::open(path).readRows(QStringLiteral("Table1"), [&](const QVariantList &row) {
+            second = row;
+            return row.at(0).toString() == QStringLiteral("a");
+        });
+        ASSERT_EQ(second.size(), 9);
+        EXPECT_EQ(second.at(6).toDateTime(), limit.when);
+        EXPECT_EQ(second.at(7).typeId(), QMetaType::LongLong);
+        EXPECT_EQ(second.at(7).toLongLong(), limit.money);
+    }
+}
+
 TEST(JetFile, ReadsTheSameWhateverLibmdbsEnvironmentAsks)
 {
     qputenv("MDBICONV", "ISO-8859-1");
@@ -262,11 +316,6 @@ struct BadFile
     JetProblem problem;
     std::function<void(const QString &path)> make;
 };
-
-QByteArray sample(const char *name)
-{
-    return readAll(samplePath(QString::fromLatin1(name)));
-}
 
 /** A sample with some bytes flipped. */
 std::function<void(const QString &)> patched(const char *name, qsizetype at, char mask)

@@ -3,6 +3,7 @@
 #include "engine/databasefailure.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/jetfile.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formbutton.h"
 
@@ -115,6 +116,34 @@ void frm_dati_utente::reportFailure(const QString &what)
         what, platform::MsgButtons::Ok, platform::MsgIcon::Critical, platform::programTitle());
 }
 
+bool frm_dati_utente::readWindowsRecord(QStringList &values)
+{
+    const QString path = databasePath();
+    if (platform::JetFile::sniff(path) != platform::JetProblem::None)
+        return false;
+    try {
+        const platform::JetFile jet = platform::JetFile::open(path);
+        for (const platform::JetTable &table : jet.tables()) {
+            if (table.name.compare(tableName, Qt::CaseInsensitive) != 0)
+                continue;
+            jet.readRows(table.name, [&](const QVariantList &row) {
+                for (const QString &field : fieldNames()) {
+                    qsizetype at = 0;
+                    while (at < table.columns.size()
+                        && table.columns.at(at).name.compare(field, Qt::CaseInsensitive) != 0)
+                        ++at;
+                    values.append(at < row.size() ? row.at(at).toString() : QString());
+                }
+                return false;
+            });
+        }
+        return true;
+    } catch (const platform::JetError &) {
+        values.clear();
+        return false;
+    }
+}
+
 void frm_dati_utente::Form_Load()
 {
     m_rowid.reset();
@@ -130,12 +159,24 @@ void frm_dati_utente::Form_Load()
         m_usable = true;
     } catch (const DbError &error) {
         m_usable = false;
-        m_unusableReason = error.code() == platform::DbErrorCode::DatabaseNotFound
-            ? QStringLiteral("il file \"UTENTE.MDB\" manca nella cartella del programma.")
-            : QStringLiteral("il file \"UTENTE.MDB\" della cartella del programma non può essere letto.\n")
-                + engine::databaseFailureText(error);
-        reportFailure(
-            QStringLiteral("I dati utente non possono essere letti né salvati: ") + m_unusableReason);
+        if (readWindowsRecord(values)) {
+            // Still the Windows version's (not converted when start-up offered it): shown as it is,
+            // to be read only.
+            m_unusableReason = QStringLiteral(
+                "il file \"UTENTE.MDB\" della cartella del programma è ancora quello della versione per "
+                "Windows. Per usarlo va convertito nel formato di Zav: riavviare il programma e "
+                "rispondere \"Sì\" alla domanda di conversione.");
+            reportFailure(
+                QStringLiteral("I dati utente possono essere letti ma non modificati: ") + m_unusableReason);
+        } else {
+            m_unusableReason = error.code() == platform::DbErrorCode::DatabaseNotFound
+                ? QStringLiteral("il file \"UTENTE.MDB\" manca nella cartella del programma.")
+                : QStringLiteral(
+                      "il file \"UTENTE.MDB\" della cartella del programma non può essere letto.\n")
+                    + engine::databaseFailureText(error);
+            reportFailure(
+                QStringLiteral("I dati utente non possono essere letti né salvati: ") + m_unusableReason);
+        }
     }
     showRecord(values);
     for (QLineEdit *box : boxes())

@@ -48,6 +48,9 @@ private:
     QStringList texts() const;
     void showRecord(const QStringList &values);
     void reportFailure(const QString &what);
+    /** @brief The record of a user database still in the Windows version's format, read without
+     * writing; false when the file is none or cannot be read. */
+    bool readWindowsRecord(QStringList &values);
 
     bool m_usable = false; ///< the database could be read
     QString m_unusableReason; ///< why not, said to the user

@@ -1,6 +1,7 @@
 #include "shell/project/passwordsettings.h"
 
 #include "platform/db.h"
+#include "platform/jetfile.h"
 #include "platform/programfolder.h"
 
 namespace zav::shell {
@@ -32,6 +33,33 @@ void writeFirstRecord(const QString &field, const QVariant &value)
 PasswordSettings PasswordSettings::read()
 {
     PasswordSettings settings;
+    // Still the Windows version's (not brought over when start-up offered it): read where it is, so
+    // that a start-up password that was on is still asked. One that cannot be read asks none, as a
+    // settings database of this program that cannot be read.
+    const QString path = platform::ProgramFolder::file(settingsFile);
+    if (platform::JetFile::sniff(path) == platform::JetProblem::None) {
+        try {
+            const platform::JetFile jet = platform::JetFile::open(path);
+            for (const platform::JetTable &table : jet.tables()) {
+                if (table.name.compare(settingsTable, Qt::CaseInsensitive) != 0 || table.columns.isEmpty())
+                    continue;
+                qsizetype attiva = -1;
+                for (qsizetype c = 0; c < table.columns.size(); ++c) {
+                    if (table.columns.at(c).name.compare(attivaField, Qt::CaseInsensitive) == 0)
+                        attiva = c;
+                }
+                jet.readRows(table.name, [&](const QVariantList &row) {
+                    settings.m_password = row.at(0);
+                    settings.m_attiva = attiva < 0 ? QVariant() : row.at(attiva);
+                    return false;
+                });
+                break;
+            }
+        } catch (const platform::JetError &) {
+            return PasswordSettings();
+        }
+        return settings;
+    }
     platform::Database db = openSettings();
     const platform::Recordset rs = db.table(settingsTable);
     if (rs.isEmpty())
