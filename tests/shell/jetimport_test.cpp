@@ -358,6 +358,22 @@ TEST_F(JetImport, ApriAnsweredNoChangesNothing)
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+TEST_F(JetImport, UnderThePointTheCommasOfTheWindowsVersionAreOfferedForConversion)
+{
+    const zav::platform::vb::DecimalSeparatorScope point { u'.' };
+    copySample(QStringLiteral("VIA ROMA.CDB"), dir.path());
+    dialogs.answer(MsgResult::Yes);
+    dialogs.answer(MsgResult::Yes);
+    ASSERT_TRUE(operations::openProject(dir.path(), QStringLiteral("VIA ROMA.CDB")));
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown().at(1).text.contains(QStringLiteral("separatore decimale")));
+    const zav::platform::Recordset room
+        = Database::open(dir.filePath(QStringLiteral("VIA ROMA.CDB")))
+              .query(QStringLiteral("SELECT MQ, COEF1 FROM ESPRESSIONI ORDER BY rowid"));
+    EXPECT_EQ(room.value(0, 0), QVariant(QStringLiteral("14.0")));
+    EXPECT_EQ(room.value(0, 1), QVariant(QStringLiteral("1.00")));
+}
+
 TEST_F(JetImport, AFullDiskLeavesTheProjectAsItWas)
 {
     copySample(QStringLiteral("VIA ROMA.CDB"), dir.path());

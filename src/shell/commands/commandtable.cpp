@@ -7,6 +7,7 @@
 #include "shell/commands/commandhost.h"
 #include "shell/commands/projectcommands.h"
 #include "shell/commands/utilitycommands.h"
+#include "shell/forms/jetfolderimportwindow.h"
 #include "shell/forms/shellforms.h"
 #include "tables/tablecommands.h"
 
@@ -143,6 +144,8 @@ const QList<CommandRow> &CommandTable::rows()
         { { item(B::Mnu_progetto, "elimina", "&Elimina"),
               tool(B::tbDatiGen, 3, "tElimina", "Elimina Progetto", { "edit-delete", S::SP_TrashIcon }) },
             Anytime, showModeless(FormName::frm_file) },
+        { { itemAfterLine(B::Mnu_progetto, "importa_windows", "&Importa archivi Windows…") }, Anytime,
+            plain(&JetFolderImportWindow::importa) },
         { { itemAfterLine(B::Mnu_progetto, "esci", "E&sci"),
               tool(B::tbDatiGen, 7, "esci", "Esci da Zav", { "application-exit", S::SP_DialogCloseButton }) },
             Anytime, [](CommandHost &host, const QString &) { host.esci(); } },

@@ -15,6 +15,7 @@
 #include "shell/project/archiveformat.h"
 #include "shell/project/archivemessages.h"
 #include "shell/project/backup.h"
+#include "shell/project/filesync.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlayout.h"
 #include "shell/project/projectlock.h"
@@ -34,8 +35,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zav::shell::archiveoperations {
 
@@ -54,18 +53,6 @@ const QString TitleCartella = QStringLiteral("Scelta cartella nuovo progetto");
 
 /** The name a Duplica's own work folder in the project folder starts with. */
 const QString DuplicaWorkPrefix = QStringLiteral(".zav-duplica-");
-
-/** Syncs a file, or a folder so that its new names last; the system's error, or 0. */
-int syncFile(const QString &path, bool folder)
-{
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
 
 bool isOpenProjectFile(const QString &path)
 {
@@ -456,7 +443,7 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
             return fail(platform::diskFullText(QStringLiteral("nessuna copia è stata scritta")));
         return fail(engine::databaseFailureText(error) + u'\n' + notMade);
     }
-    if (const int error = syncFile(built, false))
+    if (const int error = syncToDisk(built))
         return fail(platform::systemFailureText(error) + u'\n' + notMade);
     // A file of that name made meanwhile by someone else is not replaced.
     if (const int error = platform::OwnedFiles::takeFreeName(built, target)) {
@@ -466,7 +453,7 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
             engine::MessageTitle::Warning);
         return std::nullopt;
     }
-    syncFile(folder, true);
+    syncToDisk(folder, true);
     return target;
 }
 

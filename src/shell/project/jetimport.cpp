@@ -11,6 +11,7 @@
 #include "platform/programfolder.h"
 #include "platform/workfolder.h"
 #include "shell/project/archiveformat.h"
+#include "shell/project/filesync.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlayout.h"
 #include "shell/project/upgrade.h"
@@ -26,8 +27,6 @@
 #include <exception>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zav::shell::jetimport {
 
@@ -562,22 +561,6 @@ Outcome convertInto(
     return { Outcome::Status::Converted, JetProblem::None, QString() };
 }
 
-namespace {
-
-/** Syncs a file, or a folder so that its new names last; the system's error, or 0. */
-int syncPath(const QString &path, bool folder)
-{
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-} // namespace
-
 Outcome convertFile(
     const QString &jetPath, ArchiveKind kind, const QString &target, const ProgressReport &progress)
 {
@@ -594,14 +577,14 @@ Outcome convertFile(
     const Outcome outcome = convertInto(jetPath, kind, built, progress);
     if (!outcome.converted())
         return outcome;
-    if (const int error = syncPath(built, false))
+    if (const int error = syncToDisk(built))
         return failed(platform::systemFailureText(error));
     if (const int error = platform::OwnedFiles::takeFreeName(built, target)) {
         if (error == EEXIST)
             return failed(QStringLiteral("un file con quel nome esiste già e non viene sostituito."));
         return failed(platform::systemFailureText(error));
     }
-    syncPath(folder, true);
+    syncToDisk(folder, true);
     return outcome;
 }
 

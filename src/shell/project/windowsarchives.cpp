@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "platform/workfolder.h"
 #include "shell/project/archivemessages.h"
+#include "shell/project/filesync.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/projectlock.h"
 
@@ -103,26 +104,6 @@ int copyToFreeName(const QString &source, const QString &target)
     ::close(in);
     if (error)
         ::unlink(encoded(target).constData());
-    return error;
-}
-
-/** Syncs a folder so that its new names last. */
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-int syncFile(const QString &path)
-{
-    const int fd = ::open(encoded(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
     return error;
 }
 
@@ -289,7 +270,7 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
         const Outcome outcome = jetimport::convertInto(item.file.path, item.file.kind, item.built, progress);
         if (!outcome.converted())
             return { outcome, {} };
-        if (const int error = syncFile(item.built))
+        if (const int error = syncToDisk(item.built))
             return { failed(item.file.path, platform::systemFailureText(error)), {} };
         item.converted = OwnedFiles::plainFile(item.built).value_or(OwnedFiles::Identity {});
     }
@@ -323,8 +304,8 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
 
     Brought brought { { Outcome::Status::Converted, JetProblem::None, QString() }, {} };
     for (const Item &item : items) {
-        syncFolder(QFileInfo(item.file.path).absolutePath());
-        syncFolder(QFileInfo(item.kept).absolutePath());
+        syncToDisk(QFileInfo(item.file.path).absolutePath(), true);
+        syncToDisk(QFileInfo(item.kept).absolutePath(), true);
         brought.kept << item.kept;
     }
     return brought;
