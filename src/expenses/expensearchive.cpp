@@ -282,6 +282,15 @@ QString ExpenseArchive::nameProblem(const QString &typed)
                               "punto (\".\") né contenere \"..\", \"/\", \"\\\" o \":\".")
             .arg(name);
     }
+    // A name that differs from an archive's only where the two look the same would stand beside it
+    // in every list.
+    QStringList existing;
+    for (const QString &entry : QDir(archivesFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.endsWith(ArchiveExtension, Qt::CaseInsensitive))
+            existing << entry.chopped(ArchiveExtension.size());
+    }
+    if (const std::optional<QString> alike = engine::lookAlikeOf(name, existing))
+        return engine::lookAlikeText(name, *alike, QStringLiteral("tabella"));
     // The archive is built beside its journal, whose name is longer: each must fit.
     if ((QFileInfo(pathFor(name)).fileName() + QStringLiteral("-journal")).toUtf8().size() > MaxFileNameBytes)
         return QStringLiteral("Il nome della tabella è troppo lungo per un nome di file: le sue lettere "

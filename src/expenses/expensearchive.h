@@ -49,7 +49,8 @@ public:
      * name (engine::typedNameProblem): at most MaxNameLength characters, no control or format
      * character, no blank but the space, no accent on no letter; and it is a plain file name: no
      * leading ".", no "/", "\", ".." or ":", and short enough in bytes, as pathFor() names it, for
-     * the archive built aside.
+     * the archive built aside. Nor may it look like the name of an archive in "ARCHIVI" without
+     * being it (engine::lookAlikeOf: "VIA  ROMA" beside VIA ROMA.TSP).
      */
     static QString nameProblem(const QString &typed);
     /** @brief "ARCHIVI/NAME.TSP", the name upper-cased and composed, never the folder's path. */

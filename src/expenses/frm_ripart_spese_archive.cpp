@@ -178,7 +178,8 @@ void frm_ripart_spese::Command1_Click()
     const std::optional<QString> answer
         = dialogs().inputBox(QStringLiteral("Inserire il nome della Tabella."),
             QStringLiteral("Crea Tabella"), VAR_GBL.nome_progetto);
-    const QString name = engine::composedName(answer.value_or(QString()).trimmed());
+    // Only the spaces at the ends go: any other blank is the rule's to refuse, by its code.
+    const QString name = engine::composedName(engine::trimmedName(answer.value_or(QString())));
     if (name.isEmpty())
         return;
     const QString problem = ExpenseArchive::nameProblem(name);

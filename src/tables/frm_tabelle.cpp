@@ -4,7 +4,9 @@
 #include "engine/databasefailure.h"
 #include "engine/messageboxes.h"
 #include "engine/messagetitles.h"
+#include "engine/typednames.h"
 #include "engine/var_gbl.h"
+#include "platform/db.h"
 #include "platform/dialogs.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasource.h"
@@ -24,6 +26,7 @@
 namespace zav::tables {
 
 using engine::VAR_GBL;
+using platform::Database;
 using platform::dialogs;
 using platform::FormRegistry;
 using platform::MsgButtons;
@@ -150,6 +153,17 @@ void frm_tabelle::create()
         return;
     if (refused == UserTables::Refusal::Exists) {
         engine::warn(QStringLiteral("Tabella già esistente. Cambia il nome."), engine::MessageTitle::Warning);
+        return;
+    }
+    if (refused == UserTables::Refusal::LooksLike) {
+        std::optional<QString> existing;
+        attempt([&] {
+            Database db = Database::open(Data1->databaseName());
+            existing = UserTables::lookAlike(db, name);
+        });
+        engine::warn(engine::lookAlikeText(name, existing.value_or(QString()), QStringLiteral("tabella")),
+            engine::MessageTitle::Warning);
+        Text1->setFocus();
         return;
     }
     if (refused) {

@@ -50,7 +50,7 @@ const QStringList &UserTables::archiveTables()
 
 QString UserTables::nameOf(const QString &typed)
 {
-    return engine::composedName(typed.trimmed().toUpper());
+    return engine::composedName(engine::trimmedName(typed).toUpper());
 }
 
 std::optional<QString> UserTables::nameProblem(const QString &name)
@@ -59,7 +59,7 @@ std::optional<QString> UserTables::nameProblem(const QString &name)
         = QStringLiteral("Nome di tabella non valido: usare solo lettere, cifre, spazi e \"_\", al più %1 "
                          "caratteri.")
               .arg(MaxNameLength);
-    if (name.size() > MaxNameLength)
+    if (engine::shownLength(name) > MaxNameLength)
         return invalid;
     if (std::optional<QString> problem = engine::typedNameProblem(
             name, MaxNameLength, QStringLiteral("della tabella"), QStringLiteral("di tabella")))
@@ -71,7 +71,7 @@ std::optional<QString> UserTables::nameProblem(const QString &name)
 
 std::optional<UserTables::Refusal> UserTables::refusal(Database &db, const QString &name)
 {
-    if (name.trimmed().isEmpty())
+    if (engine::trimmedName(name).isEmpty())
         return Refusal::Empty;
     if (nameProblem(name))
         return Refusal::Invalid;
@@ -79,7 +79,14 @@ std::optional<UserTables::Refusal> UserTables::refusal(Database &db, const QStri
     if (name.startsWith(QStringLiteral("SQLITE_"), Qt::CaseInsensitive)
         || archiveTables().contains(name, Qt::CaseInsensitive) || db.hasTable(name))
         return Refusal::Exists;
+    if (lookAlike(db, name))
+        return Refusal::LooksLike;
     return std::nullopt;
+}
+
+std::optional<QString> UserTables::lookAlike(Database &db, const QString &name)
+{
+    return engine::lookAlikeOf(name, db.tables() + archiveTables());
 }
 
 std::optional<UserTables::Refusal> UserTables::create(const QString &archive, const QString &name)

@@ -36,10 +36,11 @@ public:
         Empty, ///< nothing but blanks
         Invalid, ///< too long, or a character nameProblem() refuses
         Exists, ///< a table of the archive, or one of the archive's own tables, has it
+        LooksLike, ///< it looks like the name of such a table (lookAlike())
     };
 
-    /** @brief The name a typed text gives: upper-cased, without blanks at its ends, composed
-     * (engine::composedName). */
+    /** @brief The name a typed text gives: upper-cased, without the spaces at its ends (no other
+     * blank: the rule refuses those), composed (engine::composedName). */
     static QString nameOf(const QString &typed);
 
     /**
@@ -53,6 +54,10 @@ public:
 
     /** @brief Why @p name (already upper-cased) cannot be a new table of @p db; none when it can. */
     static std::optional<Refusal> refusal(platform::Database &db, const QString &name);
+
+    /** @brief The table of @p db (the user's or the archive's own) whose name looks like @p name
+     * without being it (engine::lookAlikeOf); none when no table's does. */
+    static std::optional<QString> lookAlike(platform::Database &db, const QString &name);
 
     /**
      * @brief Creates the empty table @p name in the archive @p archive and lists it in `NEW_TAB`,

@@ -11,6 +11,8 @@ namespace zav::test {
 namespace {
 
 using engine::composedName;
+using engine::lookAlikeOf;
+using engine::trimmedName;
 using engine::typedNameProblem;
 
 std::optional<QString> problemOf(const QString &name, int maxLength = 60)
@@ -25,7 +27,12 @@ TEST(TypedNames, EachBlankButTheSpaceAndEachAccentOnNoLetterIsRefusedByItsCode)
         const std::optional<QString> problem = problemOf(c.typed);
         if (c.refusedCode.isEmpty()) {
             EXPECT_EQ(problem, std::nullopt);
-            EXPECT_EQ(composedName(c.typed), c.kept);
+            // Only a look-alike of the name held clashes with it; the same name is that name.
+            EXPECT_EQ(lookAlikeOf(c.typed, { ExistingTypedName }),
+                c.looksLikeTheExistingName ? std::optional(ExistingTypedName) : std::nullopt);
+            if (!c.looksLikeTheExistingName) {
+                EXPECT_EQ(composedName(c.typed), c.kept);
+            }
             continue;
         }
         ASSERT_TRUE(problem.has_value());
@@ -33,7 +40,51 @@ TEST(TypedNames, EachBlankButTheSpaceAndEachAccentOnNoLetterIsRefusedByItsCode)
         EXPECT_TRUE(problem->contains(QStringLiteral("non è un nome di progetto valido")))
             << problem->toStdString();
     }
-    EXPECT_EQ(composedName(QStringLiteral("CAFFE\u0300")), ExistingTypedName);
+    EXPECT_EQ(composedName(QStringLiteral("CAFFE\u0300 ROMA")), ExistingTypedName);
+}
+
+// Names compared for a clash in their compatibility form, without regard to case, every run of
+// spaces as one: a ligature, a full-width or a mathematical letter, a superscript digit, doubled
+// spaces make a look-alike; a letter with another accent, or a space more or less between words
+// that the other name has not, does not.
+TEST(TypedNames, LookAlikesAreFoundInTheCompatibilityFormWithSpacesRunTogether)
+{
+    const struct
+    {
+        const char *typed;
+        const char *existing;
+        bool alike;
+    } cases[] = {
+        { "\uFB01le", "FILE", true },
+        { "VIA  ROMA", "VIA ROMA", true },
+        { "VIA   ROMA", "via roma", true },
+        { "\uFF36IA ROMA", "VIA ROMA", true },
+        { "\U0001D415IA", "VIA", true },
+        { "SCALA B\u00B2", "SCALA B2", true },
+        { "VIA ROMA", "VIA ROMA", false }, // the same name
+        { "via roma", "VIA ROMA", false }, // the same name in other case
+        { "CAFFE\u0300", "CAFF\u00C8", false }, // the same name, composed
+        { "CAFF\u00C9", "CAFF\u00C8", false },
+        { "VIAROMA", "VIA ROMA", false },
+        { " VIA ROMA", "VIA ROMA", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString existing = QString::fromUtf8(c.existing);
+        EXPECT_EQ(lookAlikeOf(QString::fromUtf8(c.typed), { QStringLiteral("ALTRO"), existing }),
+            c.alike ? std::optional(existing) : std::nullopt);
+    }
+}
+
+// Only the space is taken from the ends of a typed name; any other blank stays, for the rule to
+// refuse with its code.
+TEST(TypedNames, OnlyTheSpaceIsTrimmed)
+{
+    EXPECT_EQ(trimmedName(QStringLiteral("  VIA ROMA ")), QStringLiteral("VIA ROMA"));
+    EXPECT_EQ(trimmedName(QStringLiteral("   ")), QString());
+    EXPECT_EQ(trimmedName(QStringLiteral("VIALE\u00A0")), QStringLiteral("VIALE\u00A0"));
+    EXPECT_EQ(trimmedName(QStringLiteral("\tVIALE\n")), QStringLiteral("\tVIALE\n"));
+    EXPECT_EQ(trimmedName(QStringLiteral(" \u3000 ")), QStringLiteral("\u3000"));
 }
 
 // Every space separator Unicode has but the space, wherever it stands in the name; and the line and
@@ -109,6 +160,30 @@ TEST(TypedNames, TheLengthIsCountedComposed)
     EXPECT_EQ(problemOf(decomposed + u'E'),
         QStringLiteral(
             "Il nome del progetto è troppo lungo (61 caratteri): può avere al massimo 60 caratteri."));
+}
+
+// The length is counted in characters as the user sees them: a character outside the basic plane
+// is one, and so is a letter with an accent no single character holds.
+TEST(TypedNames, TheLengthIsCountedInCharactersAsSeen)
+{
+    const struct
+    {
+        QString unit;
+        int units; // UTF-16 code units of one character
+    } shown[] = {
+        { QString::fromUcs4(U"\U0001F600"), 2 }, // an emoji
+        { QString::fromUcs4(U"\U0001D400"), 2 }, // a mathematical letter
+        { QStringLiteral("Q\u0301"), 2 }, // a letter with an accent of its own
+        { QStringLiteral("A\u0323\u0302"), 1 }, // composed into one character
+    };
+    for (const auto &c : shown) {
+        SCOPED_TRACE(c.unit.toStdString());
+        ASSERT_EQ(composedName(c.unit).size(), c.units);
+        EXPECT_EQ(problemOf(c.unit.repeated(31), 31), std::nullopt);
+        EXPECT_EQ(problemOf(c.unit.repeated(32), 31),
+            QStringLiteral(
+                "Il nome del progetto è troppo lungo (32 caratteri): può avere al massimo 31 caratteri."));
+    }
 }
 
 } // namespace

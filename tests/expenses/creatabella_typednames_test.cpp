@@ -68,9 +68,10 @@ TEST_F(CreaTabellaTypedNames, ANoBreakSpaceBesideTheSameNameWithTheSpaceIsRefuse
     EXPECT_TRUE(form()->archivePath().isEmpty());
 }
 
-// Each name of the table typed into "Crea Tabella": refused with the character's code and nothing
-// written; or made under its name composed and upper-cased, where "CAFFE" and the grave accent finds
-// CAFFÈ.TSP, another project's table, and leaves it as it is.
+// Each name of the table typed into "Crea Tabella": refused with the character's code, or as a
+// look-alike of CAFFÈ ROMA.TSP naming it, and nothing written; or made under its name composed and
+// upper-cased, where "CAFFE" and the grave accent finds CAFFÈ ROMA.TSP, another project's table, and
+// leaves it as it is.
 TEST_F(CreaTabellaTypedNames, EveryTypedNameFollowsTheOneRule)
 {
     const QString other = folder.file(QStringLiteral("ALTRO.cdb"));
@@ -88,11 +89,14 @@ TEST_F(CreaTabellaTypedNames, EveryTypedNameFollowsTheOneRule)
         SCOPED_TRACE(c.what);
         const QStringList before = entries();
         create(c.typed);
-        if (!c.refusedCode.isEmpty()) {
+        if (!c.refusedCode.isEmpty() || c.looksLikeTheExistingName) {
             ASSERT_EQ(boxes.messages().size(), 1);
-            EXPECT_TRUE(boxes.messages().first().contains(c.refusedCode))
-                << boxes.messages().first().toStdString();
+            const QString said = c.looksLikeTheExistingName
+                ? QStringLiteral("si confonderebbe con \"%1\"").arg(ExistingTypedName)
+                : c.refusedCode;
+            EXPECT_TRUE(boxes.messages().first().contains(said)) << boxes.messages().first().toStdString();
             EXPECT_EQ(entries(), before);
+            EXPECT_EQ(bytesOf(caffe), others);
         } else if (c.isTheExistingName) {
             EXPECT_EQ(boxes.messages(),
                 QStringList {

@@ -105,9 +105,13 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
             "(\".\") né contenere \"..\", \"/\", \"\\\" o \":\".")
             .arg(name);
     };
-    const QString hidden = QStringLiteral(
-        "Il nome scritto non è un nome di tabella valido: contiene caratteri di controllo o di formato, che "
-        "non si vedono o cambiano il verso del testo. Scrivere il nome con lettere, cifre e segni visibili.");
+    const auto hidden = [](const char *code) {
+        return QStringLiteral(
+            "Il nome scritto non è un nome di tabella valido: contiene caratteri di controllo o "
+            "di formato, che non si vedono o cambiano il verso del testo (%1). Scrivere il "
+            "nome con lettere, cifre e segni visibili.")
+            .arg(QString::fromLatin1(code));
+    };
     const auto tooLong = [](int length) {
         return QStringLiteral("Il nome della tabella è troppo lungo (%1 caratteri): può avere al massimo 60 "
                               "caratteri.")
@@ -126,9 +130,9 @@ TEST_F(ExpenseFormTest, NamesThatMakeNoArchive)
         { QStringLiteral("."), refused(QStringLiteral(".")) },
         { QStringLiteral("..."), refused(QStringLiteral("...")) },
         { QStringLiteral(".spese"), refused(QStringLiteral(".spese")) },
-        { QStringLiteral("A\u202EGPJ.CDB"), hidden },
-        { QStringLiteral("Spese\u200B2024"), hidden },
-        { QStringLiteral("Spese\n2024"), hidden },
+        { QStringLiteral("A\u202EGPJ.CDB"), hidden("U+202E") },
+        { QStringLiteral("Spese\u200B2024"), hidden("U+200B") },
+        { QStringLiteral("Spese\n2024"), hidden("U+000A") },
         { QString(120, u'à'), tooLong(120) },
         { QString(300, u'x'), tooLong(300) },
     };

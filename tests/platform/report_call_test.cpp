@@ -2,6 +2,7 @@
 #include "platform/report/reportcall.h"
 #include "platform/report_recordingrunner.h"
 #include "support/scripteddialogs.h"
+#include "support/typednamecases.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 
 using namespace zav::platform;
 using zav::test::RecordingReportRunner;
+using zav::test::TypedNameCase;
+using zav::test::typedNameCases;
 
 namespace {
 
@@ -174,9 +177,33 @@ TEST(ReportCallNames, TheExportPrefixIsTheFirstThreeWholeCharactersOfTheProjects
         { "E\u0300VA", "\u00c8VA" },
         { "Perù", "Per" },
         { "a/b", "a_b" },
+        // Archives named outside the program: what the name rule refuses becomes "_", and counts as
+        // one character.
+        { "A\u00A0BC", "A_B" },
+        { "\u200BVIALE", "_VI" },
+        { "\u202EVIALE", "_VI" },
+        { "\u0301VIALE", "_VI" },
+        { "V\u2065IALE", "V_I" },
     };
     for (const auto &[name, prefix] : cases)
         EXPECT_EQ(ReportCall::exportPrefix(QString::fromUtf8(name)), QString::fromUtf8(prefix)) << name;
+}
+
+// A name of the table every typed name follows, as an export's file name: the character the rule
+// refuses is not in it, replaced by "_"; a name the rule accepts is kept composed.
+TEST(ReportCallNames, ExportNamesTakeTheTypedNamesSafeForm)
+{
+    for (const TypedNameCase &c : typedNameCases()) {
+        SCOPED_TRACE(c.what);
+        const QString safe = ReportCall::safeFileName(c.typed);
+        if (c.refusedCode.isEmpty()) {
+            EXPECT_EQ(safe, c.typed.normalized(QString::NormalizationForm_C));
+            continue;
+        }
+        const char32_t refused = c.refusedCode.mid(2).toUInt(nullptr, 16);
+        EXPECT_FALSE(safe.toUcs4().contains(refused)) << safe.toStdString();
+        EXPECT_TRUE(safe.contains(u'_')) << safe.toStdString();
+    }
 }
 
 TEST(ReportCallNames, AMessageListNamesItsFirstLinesAndCountsTheRest)

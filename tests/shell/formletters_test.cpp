@@ -79,6 +79,7 @@ const QList<std::pair<QString, QStringList>> LetteredForms = {
     // More captions than free letters: the building and stair pickers take theirs first.
     { QStringLiteral("Stampa Millesimi"), { QStringLiteral("Palazzina:"), QStringLiteral("Scala:") } },
     { QStringLiteral("Progetti esistenti"), {} },
+    { QStringLiteral("Conversione Dati"), {} },
 };
 
 /** The lettered forms whose fields are each captioned by a label: a letter reaches every field shown. */

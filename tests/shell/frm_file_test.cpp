@@ -601,7 +601,8 @@ TEST_F(FrmFile, CreaAsksBeforeReplacingFilesOfTheTargetFolderWhateverTheirCase)
 
 // "CAFFÈ" typed with its È composed (one character) or decomposed (E and the grave accent) looks the
 // same in the list: a project's name is kept composed, and either spelling finds the project of the
-// other, in Crea and in Duplica, also one a decomposed name was given before.
+// other, in Crea and in Duplica, also one a decomposed name was given before; a name that only looks
+// like it is refused.
 TEST_F(FrmFile, ANameIsKeptComposedSoThatNoTwoProjectsLookAlike)
 {
     const QString composed = QStringLiteral("CAFF\u00C8");
@@ -652,6 +653,16 @@ TEST_F(FrmFile, ANameIsKeptComposedSoThatNoTwoProjectsLookAlike)
     dialogs.answerText(QStringLiteral("Te\u0300"));
     form->Command1_Click(6);
     EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(filesIn(archivi()), made + QStringList { QStringLiteral("T\u00E8.cdb") });
+
+    // Under a name that only looks like the project's (a ligature of "ff"), nothing is copied.
+    dialogs.clear();
+    activateAndSelect(made.first());
+    dialogs.answerText(QStringLiteral("CA\uFB00\u00C8"));
+    form->Command1_Click(6);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("si confonderebbe con \"CAFF\u00C8\"")))
+        << dialogs.messages().first().toStdString();
     EXPECT_EQ(filesIn(archivi()), made + QStringList { QStringLiteral("T\u00E8.cdb") });
 }
 

@@ -1,11 +1,15 @@
 #include "shell/forms/frm_virgola.h"
 
 #include "platform/db.h"
+#include "platform/ui/keyboard.h"
 #include "support/child.h"
 #include "support/fixtures.h"
+#include "support/keyboard.h"
 #include "support/scripteddialogs.h"
 #include "tables/fulldisk.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +191,32 @@ TEST_F(VirgolaTest, TheNameTakenIsLookedForInTheFolderShownWhenConverting)
     EXPECT_NE(boxes.shown().at(0).text, QStringLiteral("Progetto aggiornato"));
     EXPECT_EQ(boxes.shown().at(0).icon, platform::MsgIcon::Critical);
     EXPECT_EQ(form.ProgressBar1->value(), 1);
+}
+
+// The window's buttons and options each answer a letter of their own; a letter does what a click
+// does; Esc closes the window from wherever the focus is, a list's included.
+TEST_F(VirgolaTest, EveryButtonHasALetterOfItsOwnAndEscCloses)
+{
+    for (const char *start : { "File1", "List1", "Option2", "Command1" }) {
+        SCOPED_TRACE(start);
+        shell::frm_virgola form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_TRUE(mnemonicsUnique(&form, true));
+        for (const QAbstractButton *button : form.findChildren<QAbstractButton *>())
+            EXPECT_FALSE(platform::mnemonicOf(button->text()).isNull()) << button->text().toStdString();
+
+        const QChar pointToComma = platform::mnemonicOf(form.Option2->text());
+        ASSERT_FALSE(pointToComma.isNull());
+        QTest::keyClick(&form, pointToComma.toLatin1(), Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&form] { return form.Option2->isChecked(); }));
+
+        form.findChild<QWidget *>(QString::fromLatin1(start))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
 }
 
 } // namespace

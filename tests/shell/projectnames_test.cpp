@@ -114,8 +114,9 @@ TEST_F(ProjectNames, ANoBreakSpaceBesideTheSameNameWithTheSpaceIsRefusedAndWrite
 }
 
 // Each name of the table typed into "Nuovo": refused before any question, with the character's
-// code, and nothing written; or made under its name composed, where "CAFFE" and the grave accent
-// finds the project CAFFÈ there and asks before replacing it.
+// code, or once the folder is chosen as a look-alike of the project CAFFÈ ROMA there, and nothing
+// written; or made under its name composed, where "CAFFE" and the grave accent finds the project
+// CAFFÈ ROMA there and asks before replacing it.
 TEST_F(ProjectNames, EveryTypedNameFollowsTheOneRule)
 {
     projectNamed(ExistingTypedName, QStringLiteral("Caffè"));
@@ -127,6 +128,14 @@ TEST_F(ProjectNames, EveryTypedNameFollowsTheOneRule)
             ASSERT_EQ(dialogs.messages().size(), 1);
             EXPECT_TRUE(dialogs.messages().first().contains(c.refusedCode))
                 << dialogs.messages().first().toStdString();
+            EXPECT_EQ(files(), before);
+            EXPECT_FALSE(VAR_GBL.progetto_corrente);
+        } else if (c.looksLikeTheExistingName) {
+            ASSERT_EQ(dialogs.messages().size(), 2);
+            EXPECT_EQ(dialogs.messages().first(), FolderQuestion);
+            EXPECT_TRUE(dialogs.messages().last().contains(
+                QStringLiteral("si confonderebbe con \"%1\"").arg(ExistingTypedName)))
+                << dialogs.messages().last().toStdString();
             EXPECT_EQ(files(), before);
             EXPECT_FALSE(VAR_GBL.progetto_corrente);
         } else if (c.isTheExistingName) {

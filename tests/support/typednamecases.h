@@ -4,11 +4,12 @@
 #include <QString>
 
 /**
- * @brief The names a user may type, one for each kind of blank and of accent on its own, with what
- * becomes of each under the rule every typed name follows (a project's, an expense table's, a user
- * table's): refused with the character's code in the message, or kept composed. Written in capitals
- * with letters, spaces and accents alone, so that no kind's rules of its own (dots, separators,
- * upper-casing) tell them apart.
+ * @brief The names a user may type, one for each kind of blank, of invisible or unassigned
+ * character and of accent on its own, with what becomes of each under the rule every typed name
+ * follows (a project's, an expense table's, a user table's): refused with the character's code in
+ * the message, refused as a look-alike of the name each kind holds already, or kept composed.
+ * Written in capitals with letters, spaces and accents alone, so that no kind's rules of its own
+ * (dots, separators, upper-casing, spaces at the ends) tell them apart.
  */
 namespace zav::test {
 
@@ -18,17 +19,22 @@ struct TypedNameCase
     QString typed;
     QString refusedCode; ///< the code the refusal names ("U+00A0"); empty when the name is accepted
     QString kept; ///< the name kept when accepted
-    /** Whether the name kept is "CAFFÈ", which each kind's test holds already, typed composed. */
+    /** Whether the name kept is "CAFFÈ ROMA", which each kind's test holds already, typed composed. */
     bool isTheExistingName = false;
+    /** Whether the name is refused as one that looks like "CAFFÈ ROMA" (named in the message). */
+    bool looksLikeTheExistingName = false;
 };
 
 /** @brief The name each kind already holds before the cases run, typed composed. */
-inline const QString ExistingTypedName = QStringLiteral("CAFF\u00C8");
+inline const QString ExistingTypedName = QStringLiteral("CAFF\u00C8 ROMA");
 
 inline QList<TypedNameCase> typedNameCases()
 {
     const auto refused = [](const char *what, const QString &typed, const char *code) {
         return TypedNameCase { what, typed, QString::fromLatin1(code), QString() };
+    };
+    const auto lookAlike = [](const char *what, const QString &typed) {
+        return TypedNameCase { what, typed, QString(), QString(), false, true };
     };
     return {
         refused("no-break space", QStringLiteral("VIA\u00A0ROMA"), "U+00A0"),
@@ -49,8 +55,21 @@ inline QList<TypedNameCase> typedNameCases()
         refused("Hangul choseong filler inside", QStringLiteral("VIA\u115FROMA"), "U+115F"),
         refused("Hangul jungseong filler inside", QStringLiteral("VIA\u1160ROMA"), "U+1160"),
         refused("halfwidth Hangul filler inside", QStringLiteral("VIA\uFFA0ROMA"), "U+FFA0"),
-        { "E and the grave accent: the name held already", QStringLiteral("CAFFE\u0300"), QString(),
-            QStringLiteral("CAFF\u00C8"), true },
+        // Blanks that are no space are refused at the ends too, and alone: never trimmed away.
+        refused("no-break space at the end", QStringLiteral("VIALE\u00A0"), "U+00A0"),
+        refused("no-break space alone", QStringLiteral("\u00A0"), "U+00A0"),
+        refused("ideographic space alone", QStringLiteral("\u3000"), "U+3000"),
+        // Characters that show nothing, named by their codes like every other.
+        refused("zero-width space", QStringLiteral("VIA\u200BLE"), "U+200B"),
+        refused("right-to-left override", QStringLiteral("\u202EVIALE"), "U+202E"),
+        refused("default-ignorable code U+2065", QStringLiteral("VIA\u2065LE"), "U+2065"),
+        refused("default-ignorable tag code U+E0080", QString::fromUcs4(U"VIA\U000E0080LE"), "U+E0080"),
+        refused("unassigned code", QStringLiteral("VIA\u0378LE"), "U+0378"),
+        { "E and the grave accent: the name held already", QStringLiteral("CAFFE\u0300 ROMA"), QString(),
+            QStringLiteral("CAFF\u00C8 ROMA"), true },
+        // Names that differ from the one held only where they look the same.
+        lookAlike("a doubled space", QStringLiteral("CAFF\u00C8  ROMA")),
+        lookAlike("a full-width letter", QStringLiteral("CAFF\u00C8 \uFF32OMA")),
         { "an accent on the letter after a space", QStringLiteral("PERCHE\u0301 NO"), QString(),
             QStringLiteral("PERCH\u00C9 NO") },
         { "the space", QStringLiteral("VIA ROMA"), QString(), QStringLiteral("VIA ROMA") },

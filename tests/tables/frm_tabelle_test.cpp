@@ -171,8 +171,8 @@ TEST_F(UserTablesFormTest, CreateRefusesNamesThatCannotBeANewTable)
 }
 
 // Each name of the table typed into "Crea": refused with the character's code (a Hangul filler
-// too, which counts as a letter) and nothing created; or made under its name composed, where
-// "CAFFE" and the grave accent finds the table CAFFÈ.
+// too, which counts as a letter) or as a look-alike of CAFFÈ ROMA, naming it, and nothing created;
+// or made under its name composed, where "CAFFE" and the grave accent finds the table CAFFÈ ROMA.
 TEST_F(UserTablesFormTest, EveryTypedNameFollowsTheOneRule)
 {
     userTable(ExistingTypedName);
@@ -184,10 +184,14 @@ TEST_F(UserTablesFormTest, EveryTypedNameFollowsTheOneRule)
         boxes.clear();
         f->Text1->setText(c.typed);
         f->Command1_Click(0);
-        if (!c.refusedCode.isEmpty() || c.isTheExistingName) {
+        if (!c.refusedCode.isEmpty() || c.isTheExistingName || c.looksLikeTheExistingName) {
             ASSERT_EQ(boxes.shown().size(), 1);
             if (c.isTheExistingName)
                 EXPECT_EQ(boxes.shown().at(0).text, QStringLiteral("Tabella già esistente. Cambia il nome."));
+            else if (c.looksLikeTheExistingName)
+                EXPECT_TRUE(boxes.shown().at(0).text.contains(
+                    QStringLiteral("si confonderebbe con \"%1\"").arg(ExistingTypedName)))
+                    << boxes.shown().at(0).text.toStdString();
             else
                 EXPECT_TRUE(boxes.shown().at(0).text.contains(c.refusedCode))
                     << boxes.shown().at(0).text.toStdString();

@@ -1,6 +1,7 @@
 #include "platform/report/reportcall.h"
 
 #include "platform/dialogs.h"
+#include "platform/namecharacters.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -255,22 +256,23 @@ QString ReportCall::definitionPath(const QString &fileName)
 QString ReportCall::exportPrefix(const QString &projectName)
 {
     constexpr int Characters = 3;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, projectName);
+    // Made safe first, so that a character the name rule refuses (in a project named outside the
+    // program) is counted as the "_" that stands for it.
+    const QString safe = safeFileName(projectName);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, safe);
     qsizetype end = 0;
-    for (int i = 0; i < Characters && end >= 0 && end < projectName.size(); ++i) {
+    for (int i = 0; i < Characters && end >= 0 && end < safe.size(); ++i) {
         graphemes.setPosition(end);
         end = graphemes.toNextBoundary();
     }
-    // Kept composed, as every name typed is: a project whose name came decomposed (from a file
-    // made elsewhere) exports under the name that shows the same.
-    return safeFileName(projectName.left(end < 0 ? projectName.size() : end))
-        .normalized(QString::NormalizationForm_C);
+    return safe.left(end < 0 ? safe.size() : end);
 }
 
 QString ReportCall::safeFileName(const QString &text)
 {
     static const QString unsafe = QStringLiteral("/\\:*?\"<>|");
-    QString result = text;
+    // Composed, as every name typed is, and without the characters a typed name may not hold.
+    QString result = shownNameForm(text);
     for (QChar &c : result) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || unsafe.contains(c))
             c = u'_';

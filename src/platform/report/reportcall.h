@@ -133,8 +133,10 @@ public:
     static QString definitionPath(const QString &fileName);
 
     /**
-     * @brief A text made safe for a file name: every character that a file name cannot hold on
-     * Windows or Linux (separators, ":*?\"<>|", control characters) becomes "_".
+     * @brief A text made safe for a file name: composed, every character that a file name cannot
+     * hold on Windows or Linux (separators, ":*?\"<>|", control characters) and every one a typed
+     * name may not hold (shownNameForm(): a blank but the space, an invisible or unassigned
+     * character, an accent on no letter) becomes "_".
      */
     static QString safeFileName(const QString &text);
     /**

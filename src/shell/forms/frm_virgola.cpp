@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formbutton.h"
+#include "platform/ui/keyboard.h"
 #include "shell/project/archivemessages.h"
 #include "shell/project/decimalconversion.h"
 #include "shell/project/projectfiles.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zav::shell {
@@ -91,6 +93,11 @@ frm_virgola::frm_virgola(QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &frm_virgola::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frm_virgola::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frm_virgola::Command3_Click);
+    // Esc is "Esci", wherever the focus is in the window.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, Command3, &QPushButton::click);
+    platform::giveMnemonics(this);
 
     Form_Load();
 }

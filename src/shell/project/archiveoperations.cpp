@@ -3,6 +3,7 @@
 #include "engine/archivelayout.h"
 #include "engine/databasefailure.h"
 #include "engine/messagetitles.h"
+#include "engine/typednames.h"
 #include "engine/var_gbl.h"
 #include "expenses/expensesforms.h"
 #include "platform/db.h"
@@ -46,6 +47,22 @@ using platform::MsgIcon;
 using platform::MsgResult;
 using projectfiles::FileOutcome;
 using projectfiles::ProjectFile;
+
+// A name that differs from a project's of this folder only where the two look the same would stand
+// beside it in every list: refused, said. False when none does.
+bool refusedAsLookAlike(const QString &folder, const QString &name)
+{
+    QStringList projects;
+    for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.endsWith(projectfiles::extension(ProjectFile::Archive), Qt::CaseInsensitive))
+            projects << projectfiles::projectName(entry);
+    }
+    const std::optional<QString> alike = engine::lookAlikeOf(name, projects);
+    if (alike)
+        dialogs().msgBox(engine::lookAlikeText(name, *alike, QStringLiteral("progetto")), MsgButtons::Ok,
+            MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+    return alike.has_value();
+}
 
 const QString TitleCopia = QStringLiteral("!!! Zav - Copia archivio - !!!");
 const QString TitleDuplica = QStringLiteral("!!! Zav - Duplica archivio - !!!");
@@ -143,6 +160,8 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
     QStringList existing;
     for (const QString &path : { made.archive, made.report, made.terraces })
         existing << projectfiles::filesIgnoringCase(folder, QFileInfo(path).fileName());
+    if (existing.isEmpty() && refusedAsLookAlike(folder, name))
+        return std::nullopt;
     for (const QString &path : existing) {
         if (isOpenProjectFile(path)) {
             reportInUse();
@@ -406,6 +425,8 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
     // The copy keeps the name as typed; its extension is written in lower case.
     const QString targetName = typed + projectfiles::extension(ProjectFile::Archive).toLower();
     const QStringList existing = projectfiles::filesIgnoringCase(folder, targetName);
+    if (existing.isEmpty() && refusedAsLookAlike(folder, typed))
+        return std::nullopt;
     for (const QString &path : existing) {
         if (isOpenProjectFile(path)) {
             reportInUse();
