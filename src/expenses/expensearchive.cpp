@@ -417,9 +417,11 @@ ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QS
     // lists and which goes with the run; one that a stopped run left goes now (see removeStoppedRuns).
     const platform::WorkFolder work(QFileInfo(path).absolutePath(), WorkPrefix);
     if (!work.isValid()) {
-        throw DbError(DbErrorCode::PathFileAccess,
-            QStringLiteral("Impossibile scrivere nella cartella \"%1\".")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        const int error
+            = work.error() ? work.error() : platform::folderWriteError(QFileInfo(path).absolutePath());
+        throw DbError(
+            error == ENOSPC || error == EDQUOT ? DbErrorCode::DiskFull : DbErrorCode::PathFileAccess,
+            platform::folderFailureText(QFileInfo(path).absolutePath(), error));
     }
     QFile aside(work.filePath(QFileInfo(path).fileName()));
     if (!aside.open(QIODevice::WriteOnly | QIODevice::NewOnly) || aside.write(content) != content.size()

@@ -44,12 +44,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using zav::engine::VAR_GBL;
 using zav::platform::Database;
@@ -2508,10 +2511,15 @@ TEST_F(FrmFile, EliminaWhereItsLockCannotBeWrittenSaysWhatCannotBe)
         const zav::test::ReadOnlyMount readOnly(folder);
         if (!readOnly.holds())
             GTEST_SKIP() << "the folder cannot be made read-only here: " << readOnly.why().toStdString();
+        // Made read-only by a mount, the disk says so; by its permissions, the folder.
+        const bool readOnlyDisk
+            = ::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS;
         EXPECT_EQ(eliminaSays(),
-            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è "
-                                         "scrivibile. Il progetto non è stato eliminato.")
-                              .arg(folder) });
+            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": %2. Il progetto non è "
+                                         "stato eliminato.")
+                              .arg(folder,
+                                  readOnlyDisk ? QStringLiteral("il disco è di sola lettura")
+                                               : QStringLiteral("la cartella non è scrivibile")) });
     }
     EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
 
