@@ -321,14 +321,18 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     };
     QString free;
     for (const QString &path : named) {
-        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
         if (file.kind() == platform::ArchiveFile::Kind::Other) {
+            if (found.notAnArchive.isEmpty() && file.isHardLinked()
+                && claimOf(file.owner(), projectArchive) == Claim::Own)
+                found.ownHardLinked = true;
             notAnArchive(path, file.problem());
             continue;
         }
+        // Whose it is, as the look at it read it: nothing of a user's database is opened again.
         const Ownership owned = file.kind() == platform::ArchiveFile::Kind::InUse
             ? Ownership { Claim::Free, QString(), true }
-            : ownership(path, projectArchive);
+            : Ownership { claimOf(file.owner(), projectArchive), file.owner(), false };
         if (owned.inUse) {
             found.path = path;
             found.inUse = true;
@@ -339,7 +343,13 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
         // One of no project's is taken over only when it has the five tables: a user's database
         // that records no project is none of the program's.
         if (owned.claim == Claim::Free && free.isEmpty()) {
-            if (const QString why = file.problemAsArchiveOf(tables()); why.isEmpty())
+            QString why = file.problemAsArchiveOf(tables());
+            // Nor is one whose tables have the names but none of the fields of an expense table: taken
+            // over, it would be changed (its record of the project added) for nothing. One that lacks
+            // a field or two is an archive of an earlier version, and is told so once opened.
+            if (why.isEmpty())
+                why = foreignTable(file);
+            if (why.isEmpty())
                 free = path;
             else
                 notAnArchive(path, why);
@@ -353,10 +363,11 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &entry : entries) {
         const QString path = folder.filePath(entry);
-        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path)
-            || platform::ArchiveFile::inspect(path).kind() != platform::ArchiveFile::Kind::Database)
+        if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path))
             continue;
-        if (ownership(path, projectArchive).claim == Claim::Own)
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
+        if (file.kind() == platform::ArchiveFile::Kind::Database
+            && claimOf(file.owner(), projectArchive) == Claim::Own)
             return { path, Claim::Own, {} };
     }
     if (!free.isEmpty())
@@ -371,7 +382,7 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
     const QStringList named
         = archivesNamed(name, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &path : named) {
-        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
         if (file.kind() == platform::ArchiveFile::Kind::Missing)
             continue; // gone since the folder was listed
         if (file.kind() == platform::ArchiveFile::Kind::InUse)
@@ -381,8 +392,9 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
             throwNotReplaced(path, QString(), file.problem());
         // A database without any expense table (the user's) is no project's archive, whatever it holds.
         const QStringList missing = file.missingTables(tables());
-        const Ownership owned
-            = missing.size() < tables().size() ? ownership(path, projectArchive) : Ownership {};
+        const Ownership owned = missing.size() < tables().size()
+            ? Ownership { claimOf(file.owner(), projectArchive), file.owner(), false }
+            : Ownership {};
         if (owned.inUse)
             throwInUse();
         if (owned.claim == Claim::Other)
@@ -566,7 +578,10 @@ void ExpenseArchive::empty(Database &archive)
     transaction.commit();
 }
 
-QStringList ExpenseArchive::missingFields(Database &archive)
+namespace {
+
+/** The fields of each expense table that the forms read and write. */
+const QList<std::pair<QString, QStringList>> &fieldLayout()
 {
     static const QList<std::pair<QString, QStringList>> layout {
         { TAB_GENERALE,
@@ -578,17 +593,44 @@ QStringList ExpenseArchive::missingFields(Database &archive)
         { TAB_SPESE3, { "tabella", "importo" } },
         { TAB_SPESE4, { "PALAZZINA", "SCALA", "importo" } },
     };
+    return layout;
+}
+
+/** The fields of `layout` that a table's `present` fields lack, said one each. */
+QStringList lacking(const QString &table, const QStringList &wanted, const QStringList &present)
+{
     QStringList missing;
-    for (const auto &[table, wanted] : layout) {
-        if (!archive.hasTable(table))
-            continue;
-        const QStringList present = archive.fields(table);
-        for (const QString &field : wanted) {
-            if (!present.contains(field, Qt::CaseInsensitive))
-                missing << QStringLiteral("nella tabella %1 manca il campo %2").arg(table, field);
-        }
+    for (const QString &field : wanted) {
+        if (!present.contains(field, Qt::CaseInsensitive))
+            missing << QStringLiteral("nella tabella %1 manca il campo %2").arg(table, field);
     }
     return missing;
+}
+
+} // namespace
+
+QStringList ExpenseArchive::missingFields(Database &archive)
+{
+    QStringList missing;
+    for (const auto &[table, wanted] : fieldLayout()) {
+        if (archive.hasTable(table))
+            missing << lacking(table, wanted, archive.fields(table));
+    }
+    return missing;
+}
+
+QString ExpenseArchive::foreignTable(const platform::ArchiveFile &file)
+{
+    for (const auto &[table, wanted] : fieldLayout()) {
+        if (!file.tables().contains(table, Qt::CaseInsensitive))
+            continue;
+        const QStringList present = file.fields(table);
+        if (std::none_of(wanted.cbegin(), wanted.cend(),
+                [&](const QString &field) { return present.contains(field, Qt::CaseInsensitive); }))
+            return QStringLiteral("nella tabella %1 non c'è nessuno dei campi di una tabella spese (come %2)")
+                .arg(table, wanted.first());
+    }
+    return QString();
 }
 
 QStringList ExpenseArchive::missingTables(Database &archive)

@@ -943,7 +943,8 @@ TEST_F(FrmFile, ApriUsesOnlyTheProjectsOwnTerraceArchive)
     EXPECT_EQ(dialogs.shown().at(0).text,
         QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per questo "
                        "progetto. Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": "
-                       "all'apertura il progetto ne creerà uno nuovo.")
+                       "all'apertura il progetto ne creerà uno nuovo, senza terrazze, e il file resterà del "
+                       "progetto \"%2\".")
             .arg(vialeTerraces, lago));
     EXPECT_EQ(dialogs.shown().at(0).icon, MsgIcon::Critical);
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
@@ -989,7 +990,7 @@ TEST_F(FrmFile, ApriRefusesWhatIsNoTerraceArchiveAndLeavesItAsItWas)
             QStringList { QStringLiteral(
                 "Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è stato "
                 "cambiato. Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": "
-                "all'apertura il progetto ne creerà uno nuovo.")
+                "all'apertura il progetto ne creerà uno nuovo, senza terrazze.")
                               .arg(terraces, c.why) });
         EXPECT_FALSE(VAR_GBL.progetto_corrente);
         EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
