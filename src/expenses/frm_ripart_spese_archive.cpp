@@ -107,8 +107,10 @@ void frm_ripart_spese::Form_Load()
         // What bears the archive's name and is none (a user's file, a link) is left as it is.
         if (!found.notAnArchive.isEmpty())
             warn(QStringLiteral("Il file \"%1\" non è un archivio spese di Zav: %2. Il file non è stato "
-                                "cambiato e non viene aperto.\nSpostarlo o rinominarlo, oppure creare la "
-                                "tabella spese di questo progetto con \"Crea Tabella\" sotto un altro nome.")
+                                "cambiato e non viene aperto.\nSpostarlo o rinominarlo (la finestra resterà "
+                                "senza tabella spese finché non se ne crea una nuova, vuota, con \"Crea "
+                                "Tabella\"), oppure creare la tabella spese di questo progetto con \"Crea "
+                                "Tabella\" sotto un altro nome.")
                      .arg(QDir::toNativeSeparators(found.notAnArchive), found.notAnArchiveWhy));
         return;
     }

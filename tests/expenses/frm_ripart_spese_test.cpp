@@ -461,9 +461,10 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
         EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 0);
         EXPECT_EQ(boxes.messages(),
             QStringList { QStringLiteral("Il file \"%1\" non è un archivio spese di Zav: %2. Il file non è "
-                                         "stato cambiato e non viene aperto.\nSpostarlo o rinominarlo, "
-                                         "oppure creare la tabella spese di questo progetto con \"Crea "
-                                         "Tabella\" sotto un altro nome.")
+                                         "stato cambiato e non viene aperto.\nSpostarlo o rinominarlo (la "
+                                         "finestra resterà senza tabella spese finché non se ne crea una "
+                                         "nuova, vuota, con \"Crea Tabella\"), oppure creare la tabella "
+                                         "spese di questo progetto con \"Crea Tabella\" sotto un altro nome.")
                               .arg(QDir::toNativeSeparators(path), c.why) });
         EXPECT_EQ(folderContents(archivi), inside);
         EXPECT_EQ(folderContents(outside.path()), beyond);
