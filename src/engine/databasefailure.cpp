@@ -85,6 +85,8 @@ QString databaseFailureText(const QString &databaseText)
 
 QString databaseFailureText(const platform::DbError &error)
 {
+    if (const QString coded = platform::codedFailureText(error); !coded.isEmpty())
+        return coded;
     if (error.code() == platform::DbErrorCode::DatabaseNotFound)
         return QStringLiteral("L'archivio non è stato trovato.\n") + error.message();
     return databaseFailureText(error.message());

@@ -110,15 +110,15 @@ ExpenseArchive::Claim claimOf(const QString &owner, const QString &projectArchiv
 }
 
 /**
- * Whose the database `file` at `path` is, seen from the project of `projectArchive`: no project's
+ * Whose the database `file` is, seen from the project of `projectArchive`: no project's
  * when it holds none of the expense tables (the user's database), whatever project it records.
  */
-ExpenseArchive::Ownership ownershipOf(
-    const platform::ArchiveFile &file, const QString &path, const QString &projectArchive)
+ExpenseArchive::Ownership ownershipOf(const platform::ArchiveFile &file, const QString &projectArchive)
 {
     if (file.missingTables(ExpenseArchive::tables()).size() == ExpenseArchive::tables().size())
         return {};
-    return ExpenseArchive::ownership(path, projectArchive);
+    // Whose it is, as the look at it read it: nothing of a user's database is opened again.
+    return { claimOf(file.owner(), projectArchive), file.owner(), false };
 }
 
 /**
@@ -342,14 +342,17 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
     };
     QString free;
     for (const QString &path : named) {
-        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
         if (file.kind() == platform::ArchiveFile::Kind::Other) {
+            if (found.notAnArchive.isEmpty() && file.isHardLinked()
+                && claimOf(file.owner(), projectArchive) == Claim::Own)
+                found.ownHardLinked = true;
             notAnArchive(path, file.problem());
             continue;
         }
         const Ownership owned = file.kind() == platform::ArchiveFile::Kind::InUse
             ? Ownership { Claim::Free, QString(), true }
-            : ownershipOf(file, path, projectArchive);
+            : ownershipOf(file, projectArchive);
         if (owned.inUse) {
             found.path = path;
             found.inUse = true;
@@ -360,7 +363,13 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
         // One of no project's is taken over only when it has the five tables: a user's database
         // that records no project is none of the program's.
         if (owned.claim == Claim::Free && free.isEmpty()) {
-            if (const QString why = file.problemAsArchiveOf(tables()); why.isEmpty())
+            QString why = file.problemAsArchiveOf(tables());
+            // Nor is one whose tables have the names but none of the fields of an expense table: taken
+            // over, it would be changed (its record of the project added) for nothing. One that lacks
+            // a field or two is an archive of an earlier version, and is told so once opened.
+            if (why.isEmpty())
+                why = foreignTable(file);
+            if (why.isEmpty())
                 free = path;
             else
                 notAnArchive(path, why);
@@ -376,10 +385,9 @@ ExpenseArchive::Found ExpenseArchive::findForProject(
         const QString path = folder.filePath(entry);
         if (!entry.endsWith(ArchiveExtension, Qt::CaseInsensitive) || named.contains(path))
             continue;
-        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
-        if (file.kind() != platform::ArchiveFile::Kind::Database)
-            continue;
-        if (ownershipOf(file, path, projectArchive).claim == Claim::Own)
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
+        if (file.kind() == platform::ArchiveFile::Kind::Database
+            && ownershipOf(file, projectArchive).claim == Claim::Own)
             return { path, Claim::Own, {} };
     }
     if (!free.isEmpty())
@@ -425,7 +433,7 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
     const QStringList named
         = archivesNamed(name, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &path : named) {
-        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path);
+        const platform::ArchiveFile file = platform::ArchiveFile::inspect(path, projectArchive);
         if (file.kind() == platform::ArchiveFile::Kind::Missing)
             continue; // gone since the folder was listed
         if (file.kind() == platform::ArchiveFile::Kind::InUse)
@@ -434,7 +442,7 @@ ExpenseArchive::Found ExpenseArchive::targetFor(const QString &name, const QStri
         if (file.kind() == platform::ArchiveFile::Kind::Other)
             throwNotReplaced(path, QString(), file.problem());
         const QStringList missing = file.missingTables(tables());
-        const Ownership owned = ownershipOf(file, path, projectArchive);
+        const Ownership owned = ownershipOf(file, projectArchive);
         if (owned.inUse)
             throwInUse();
         if (owned.claim == Claim::Other)
@@ -469,9 +477,11 @@ ExpenseArchive::FillOutcome ExpenseArchive::create(const QString &path, const QS
     // lists and which goes with the run; one that a stopped run left goes now (see removeStoppedRuns).
     const platform::WorkFolder work(QFileInfo(path).absolutePath(), WorkPrefix);
     if (!work.isValid()) {
-        throw DbError(DbErrorCode::PathFileAccess,
-            QStringLiteral("Impossibile scrivere nella cartella \"%1\".")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        const int error
+            = work.error() ? work.error() : platform::folderWriteError(QFileInfo(path).absolutePath());
+        throw DbError(
+            error == ENOSPC || error == EDQUOT ? DbErrorCode::DiskFull : DbErrorCode::PathFileAccess,
+            platform::folderFailureText(QFileInfo(path).absolutePath(), error));
     }
     QFile aside(work.filePath(QFileInfo(path).fileName()));
     if (!aside.open(QIODevice::WriteOnly | QIODevice::NewOnly) || aside.write(content) != content.size()
@@ -616,7 +626,10 @@ void ExpenseArchive::empty(Database &archive)
     transaction.commit();
 }
 
-QStringList ExpenseArchive::missingFields(Database &archive)
+namespace {
+
+/** The fields of each expense table that the forms read and write. */
+const QList<std::pair<QString, QStringList>> &fieldLayout()
 {
     static const QList<std::pair<QString, QStringList>> layout {
         { TAB_GENERALE,
@@ -628,17 +641,44 @@ QStringList ExpenseArchive::missingFields(Database &archive)
         { TAB_SPESE3, { "tabella", "importo" } },
         { TAB_SPESE4, { "PALAZZINA", "SCALA", "importo" } },
     };
+    return layout;
+}
+
+/** The fields of `layout` that a table's `present` fields lack, said one each. */
+QStringList lacking(const QString &table, const QStringList &wanted, const QStringList &present)
+{
     QStringList missing;
-    for (const auto &[table, wanted] : layout) {
-        if (!archive.hasTable(table))
-            continue;
-        const QStringList present = archive.fields(table);
-        for (const QString &field : wanted) {
-            if (!present.contains(field, Qt::CaseInsensitive))
-                missing << QStringLiteral("nella tabella %1 manca il campo %2").arg(table, field);
-        }
+    for (const QString &field : wanted) {
+        if (!present.contains(field, Qt::CaseInsensitive))
+            missing << QStringLiteral("nella tabella %1 manca il campo %2").arg(table, field);
     }
     return missing;
+}
+
+} // namespace
+
+QStringList ExpenseArchive::missingFields(Database &archive)
+{
+    QStringList missing;
+    for (const auto &[table, wanted] : fieldLayout()) {
+        if (archive.hasTable(table))
+            missing << lacking(table, wanted, archive.fields(table));
+    }
+    return missing;
+}
+
+QString ExpenseArchive::foreignTable(const platform::ArchiveFile &file)
+{
+    for (const auto &[table, wanted] : fieldLayout()) {
+        if (!file.tables().contains(table, Qt::CaseInsensitive))
+            continue;
+        const QStringList present = file.fields(table);
+        if (std::none_of(wanted.cbegin(), wanted.cend(),
+                [&](const QString &field) { return present.contains(field, Qt::CaseInsensitive); }))
+            return QStringLiteral("nella tabella %1 non c'è nessuno dei campi di una tabella spese (come %2)")
+                .arg(table, wanted.first());
+    }
+    return QString();
 }
 
 QStringList ExpenseArchive::missingTables(Database &archive)

@@ -13,6 +13,10 @@
  * @brief The expense archive: one project's apportionment in a file "NAME.TSP" of the program
  * folder's "ARCHIVI", made from the template "rip_spese2.mdb".
  */
+namespace zav::platform {
+class ArchiveFile;
+}
+
 namespace zav::expenses {
 
 /** @brief File name of the template in the program folder. */
@@ -91,6 +95,8 @@ public:
         QString notAnArchive {};
         /** Why `notAnArchive` is none, in Italian ("è un collegamento a …"). */
         QString notAnArchiveWhy {};
+        /** `notAnArchive` is this project's own archive, reached by another name too (a hard link). */
+        bool ownHardLinked = false;
     };
     /**
      * @brief The archive of a project: the file of "ARCHIVI" named after the project with ".TSP",
@@ -196,6 +202,12 @@ public:
      * campo importo". Names are compared without regard to case.
      */
     static QStringList missingFields(platform::Database &archive);
+    /**
+     * @brief Which expense table of a database, as a look at it read it (see platform::ArchiveFile),
+     * has none of the fields of an expense table, said for a message ("nella tabella … non c'è
+     * nessuno dei campi …"); empty when each has one at least.
+     */
+    static QString foreignTable(const platform::ArchiveFile &file);
 
     /** @brief What became of an archive of the Windows version offered to be brought over. */
     enum class WindowsOffer {

@@ -97,11 +97,25 @@ void frm_ripart_spese::Form_Load()
                                 "Tabella\", sotto un altro nome.")
                      .arg(QFileInfo(ExpenseArchive::pathFor(VAR_GBL.nome_progetto)).fileName(),
                          QDir::toNativeSeparators(found.otherOwner)));
+        // This project's own archive under a second name too: what to do keeps its amounts.
+        if (found.ownHardLinked) {
+            warn(
+                QStringLiteral("La tabella spese \"%1\" di questo progetto è anche un altro file: lo stesso "
+                               "file ha un altro nome (un collegamento fisso), e ciò che si scrivesse "
+                               "nell'uno cambierebbe anche l'altro. Il file non è stato cambiato e non viene "
+                               "aperto.\nPer usarla, farne un file a sé: copiarla con un altro nome nella "
+                               "stessa cartella, eliminare \"%1\" e dare alla copia il suo nome. Spostata "
+                               "o rinominata soltanto, questa finestra resterebbe senza i suoi importi.")
+                    .arg(QDir::toNativeSeparators(found.notAnArchive)));
+            return;
+        }
         // What bears the archive's name and is none (a user's file, a link) is left as it is.
         if (!found.notAnArchive.isEmpty())
             warn(QStringLiteral("Il file \"%1\" non è un archivio spese di Zav: %2. Il file non è stato "
-                                "cambiato e non viene aperto.\nSpostarlo o rinominarlo, oppure creare la "
-                                "tabella spese di questo progetto con \"Crea Tabella\" sotto un altro nome.")
+                                "cambiato e non viene aperto.\nSpostarlo o rinominarlo (la finestra resterà "
+                                "senza tabella spese finché non se ne crea una nuova, vuota, con \"Crea "
+                                "Tabella\"), oppure creare la tabella spese di questo progetto con \"Crea "
+                                "Tabella\" sotto un altro nome.")
                      .arg(QDir::toNativeSeparators(found.notAnArchive), found.notAnArchiveWhy));
         return;
     }

@@ -96,7 +96,7 @@ Database Database::open(const QString &path)
             throw DbError(DbErrorCode::DatabaseNotFound, error.databaseText());
         if (!info.isReadable())
             throw DbError(DbErrorCode::PermissionDenied, error.databaseText());
-        throwDriverError(error);
+        throw openFailure(path, error.nativeErrorCode().toInt(), error.databaseText());
     }
     // SQLite reads the file lazily; read its schema now so that a file that is not a database fails
     // here rather than at its first use.

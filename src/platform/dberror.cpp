@@ -1,12 +1,21 @@
 // The archive layer's failures: the error with its code, the wording installed for the user, and the
 // sorting of the database's failure texts.
 #include "platform/dberror.h"
+#include "platform/failuretexts.h"
+#include "platform/workfolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLatin1String>
 #include <QList>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace zav::platform {
@@ -14,6 +23,15 @@ namespace zav::platform {
 DbError::DbError(int code, const QString &message)
     : std::runtime_error(message.toStdString())
     , m_code(code)
+{
+}
+
+DbError::DbError(int code, const QString &message, int sqliteCode, int systemError, const QString &path)
+    : std::runtime_error(message.toStdString())
+    , m_code(code)
+    , m_sqliteCode(sqliteCode)
+    , m_systemError(systemError)
+    , m_path(path)
 {
 }
 
@@ -96,7 +114,150 @@ bool isSqliteText(const QString &text)
     return false;
 }
 
+/** What SQLite adds to an archive's path for its journal, which must fit in its limit too. */
+constexpr qsizetype JournalSuffixBytes = sizeof "-journal" - 1;
+
+/** The system error behind a failure of the files: the one SQLite recorded is stale for others. */
+int fileSystemError(int sqliteCode, int systemError)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+        return systemError;
+    default:
+        return 0;
+    }
+}
+
+bool isDiskFullFailure(int sqliteCode, int systemError)
+{
+    const int error = fileSystemError(sqliteCode, systemError);
+    return (sqliteCode & 0xff) == SQLITE_FULL || error == ENOSPC || error == EDQUOT;
+}
+
+/** The path as SQLite names the file: every link among its folders followed. */
+QString resolvedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+/** The archive's folder cannot take its journal: why (`why`), and what to do. */
+QString journalFolderText(const QString &path, const QString &why)
+{
+    const QFileInfo archive(path);
+    return QStringLiteral("Le modifiche non possono essere salvate: la cartella \"%1\" %2, e l'archivio "
+                          "deve scrivervi accanto a sé il suo registro delle modifiche (\"%3\"). Rendere "
+                          "scrivibile la cartella, o copiare il progetto in una cartella scrivibile.")
+        .arg(QDir::toNativeSeparators(archive.absolutePath()), why,
+            archive.fileName() + QLatin1String("-journal"));
+}
+
 } // namespace
+
+DbError connectionFailure(sqlite3 *db)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    const int sqliteCode = sqlite3_extended_errcode(db);
+    int systemError = sqlite3_system_errno(db);
+    const char *file = sqlite3_db_filename(db, "main");
+    // A file SQLite could not make beside the archive (its journal) leaves the error of its last
+    // try, which opens it read-only: the error of making a file in the folder tells why.
+    if ((sqliteCode & 0xff) == SQLITE_CANTOPEN && file && *file) {
+        if (const int folderError = folderWriteError(QFileInfo(QFile::decodeName(file)).absolutePath()))
+            systemError = folderError;
+    }
+    const int code
+        = isDiskFullFailure(sqliteCode, systemError) ? DbErrorCode::DiskFull : readFailureText(text).code;
+    return DbError(code, text, sqliteCode, systemError, file ? QFile::decodeName(file) : QString());
+}
+
+DbError openFailure(const QString &path, int sqliteCode, const QString &text)
+{
+    int code = readFailureText(text).code;
+    if (archivePathExcess(path) > 0)
+        return DbError(code, text, SQLITE_CANTOPEN, ENAMETOOLONG, path);
+    // Opened again, read-write as the failed open was and never creating it, for what the driver
+    // does not tell: the extended result code and the system error.
+    int extended = sqliteCode;
+    int systemError = 0;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        extended = sqlite3_extended_errcode(db);
+        systemError = sqlite3_system_errno(db);
+    }
+    sqlite3_close_v2(db);
+    if (isDiskFullFailure(extended, systemError))
+        code = DbErrorCode::DiskFull;
+    return DbError(code, text, extended, systemError, path);
+}
+
+qsizetype archivePathExcess(const QString &path)
+{
+    const sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    const qsizetype limit = (vfs ? vfs->mxPathname : 512) - JournalSuffixBytes;
+    return qMax<qsizetype>(0, QFile::encodeName(resolvedPath(path)).size() - limit);
+}
+
+QString archivePathTooLongText(const QString &path)
+{
+    const qsizetype excess = archivePathExcess(path);
+    if (excess == 0)
+        return QString();
+    return QStringLiteral("Il percorso dell'archivio \"%1\" è troppo lungo: ha %2 byte, %3 più dei %4 che un "
+                          "archivio può avere. Spostare il progetto in una cartella dal percorso più corto, "
+                          "o dargli un nome più breve.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(QFile::encodeName(resolvedPath(path)).size())
+        .arg(excess)
+        .arg(QFile::encodeName(resolvedPath(path)).size() - excess);
+}
+
+QString codedFailureText(const DbError &error)
+{
+    const int primary = error.sqliteCode() & 0xff;
+    const int systemError = fileSystemError(error.sqliteCode(), error.systemError());
+    const QString &path = error.path();
+    if (primary == SQLITE_OK)
+        return QString();
+    if (isDiskFullFailure(error.sqliteCode(), error.systemError()))
+        return diskFullText();
+    if (!path.isEmpty() && (primary == SQLITE_CANTOPEN || systemError == ENAMETOOLONG)) {
+        if (const QString tooLong = archivePathTooLongText(path); !tooLong.isEmpty())
+            return tooLong;
+        if (systemError == ENAMETOOLONG)
+            return QStringLiteral(
+                "Il percorso dell'archivio \"%1\" è troppo lungo per il sistema. Spostare il "
+                "progetto in una cartella dal percorso più corto, o dargli un nome più "
+                "breve.")
+                .arg(QDir::toNativeSeparators(path));
+    }
+    if (path.isEmpty())
+        return QString();
+    // The archive itself can be written, and what failed is the journal beside it.
+    const bool fileWritable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    if (error.sqliteCode() == SQLITE_READONLY_DIRECTORY)
+        return journalFolderText(path, QStringLiteral("non è scrivibile"));
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY) {
+        if (systemError == EROFS)
+            return fileWritable
+                ? journalFolderText(path, QStringLiteral("è su un disco di sola lettura"))
+                : QStringLiteral("Il disco che contiene l'archivio \"%1\" è di sola lettura: le "
+                                 "modifiche non possono essere salvate. Copiare il progetto "
+                                 "su un disco scrivibile.")
+                      .arg(QDir::toNativeSeparators(path));
+        if ((systemError == EACCES || systemError == EPERM) && fileWritable)
+            return journalFolderText(path, QStringLiteral("non è scrivibile"));
+    }
+    return QString();
+}
 
 QString failureText(const DbError &error)
 {

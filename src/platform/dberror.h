@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace zav::platform {
 
 /** @brief Error codes the callers branch on. */
@@ -31,12 +33,53 @@ class DbError : public std::runtime_error
 {
 public:
     DbError(int code, const QString &message);
+    /**
+     * @brief A failure of SQLite with what it knows of it: its extended result code, the system
+     * error (errno) behind it, and the archive's path.
+     */
+    DbError(int code, const QString &message, int sqliteCode, int systemError, const QString &path);
     int code() const { return m_code; }
     QString message() const { return QString::fromUtf8(what()); }
+    /** @brief SQLite's extended result code; 0 when the failure is not SQLite's or it is unknown. */
+    int sqliteCode() const { return m_sqliteCode; }
+    /** @brief The system error (errno) behind the failure; 0 when none is known. */
+    int systemError() const { return m_systemError; }
+    /** @brief The path of the archive that failed, where known. */
+    const QString &path() const { return m_path; }
 
 private:
     int m_code;
+    int m_sqliteCode = 0;
+    int m_systemError = 0;
+    QString m_path;
 };
+
+/**
+ * @brief The failure left on a connection: its text, SQLite's extended result code and the system
+ * error behind it; a full disk carries DbErrorCode::DiskFull whatever the text says.
+ */
+DbError connectionFailure(sqlite3 *db);
+/**
+ * @brief The failure of opening the archive at `path` (SQLite's result code `sqliteCode`, its
+ * text `text`): a path longer than SQLite takes is said as such, anything else with the extended
+ * result code and the system error that opening it again gives.
+ */
+DbError openFailure(const QString &path, int sqliteCode, const QString &text);
+
+/**
+ * @brief How many bytes the path of an archive at `path` has beyond the longest SQLite opens
+ * (its own path with its journal's suffix must fit in SQLite's limit); 0 when it fits.
+ */
+qsizetype archivePathExcess(const QString &path);
+/** @brief What is said of an archive whose path is too long (archivePathExcess()); empty when it fits. */
+QString archivePathTooLongText(const QString &path);
+
+/**
+ * @brief What a failure is, said by its codes where they tell more than its text (a path too long,
+ * a folder that cannot take the journal, a disk full or read-only): a sentence for the user with
+ * what to do; empty when the codes tell nothing more.
+ */
+QString codedFailureText(const DbError &error);
 
 /**
  * @brief The text a window shows the user for a database failure: the wording the program has

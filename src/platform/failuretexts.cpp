@@ -2,6 +2,9 @@
 #include "platform/failuretexts.h"
 #include "platform/diskspace.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <locale.h>
@@ -41,8 +44,47 @@ QString systemFailureText(int systemError)
         return QStringLiteral("un altro programma ha messo un suo file con lo stesso nome proprio mentre "
                               "questo prendeva il suo posto: il file dell'altro programma è rimasto "
                               "com'è. Controllare quel file e riprovare");
+    case EINVAL:
+    case ENOTSUP:
+        return QStringLiteral("il file system della cartella non consente questa operazione sui file");
+    case EXDEV:
+        return QStringLiteral("il file e la sua nuova posizione sono su dischi diversi");
+    case ENAMETOOLONG:
+        return QStringLiteral("il nome o il percorso del file è troppo lungo");
+    case ELOOP:
+        return QStringLiteral("al posto del file c'è un collegamento, che non viene seguito");
+    case ENOTDIR:
+        return QStringLiteral("una parte del percorso non è una cartella");
+    case EFBIG:
+        return QStringLiteral("il file è troppo grande per il disco che dovrebbe contenerlo");
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+        return QStringLiteral("il sistema non ha più risorse libere: chiudere qualche programma e riprovare");
     default:
         return QStringLiteral("errore di sistema n. %1").arg(systemError);
+    }
+}
+
+QString folderFailureText(const QString &folder, int systemError)
+{
+    const QString cannot
+        = QStringLiteral("Impossibile scrivere nella cartella \"%1\"").arg(QDir::toNativeSeparators(folder));
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return cannot + QStringLiteral(". ") + diskFullText(QStringLiteral("nessun file è stato cambiato"));
+    case ENAMETOOLONG:
+        return cannot
+            + QStringLiteral(": il suo percorso è troppo lungo (%1 byte) per i file che vi vanno scritti. "
+                             "Spostare il progetto in una cartella dal percorso più corto.")
+                  .arg(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())).size());
+    case EROFS:
+        return cannot + QStringLiteral(": il disco è di sola lettura.");
+    case EIO:
+        return cannot + QStringLiteral(": errore di lettura o scrittura sul disco.");
+    default:
+        return cannot + QStringLiteral(": la cartella non è scrivibile.");
     }
 }
 

@@ -21,6 +21,13 @@ QString diskFullText(const QString &unchanged = QString());
  */
 QString takenMeanwhileText(const QString &fileName, const QString &taker);
 
+/**
+ * @brief "Impossibile scrivere nella cartella …" and why, by the system's error of making a file
+ * there (`systemError`, an errno value): a full disk, a path too long, a read-only disk, or a folder
+ * that is not writable (also when the error is 0: nothing told why).
+ */
+QString folderFailureText(const QString &folder, int systemError);
+
 /** @brief A system error (an errno value) said in Italian for the user, with what to do. */
 QString systemFailureText(int systemError);
 /**

@@ -1,5 +1,6 @@
 #include "platform/projectrecord.h"
 
+#include "platform/archivefile.h"
 #include "platform/db.h"
 
 #include <QFileInfo>
@@ -27,12 +28,8 @@ void write(Database &archive, const QString &projectArchive)
 
 QString ownerOf(const QString &path)
 {
-    try {
-        Database archive = Database::open(path);
-        return read(archive);
-    } catch (const DbError &) {
-        return QString();
-    }
+    // Read without writing anything of the file or beside it: it may be a user's database.
+    return ArchiveFile::inspect(path).owner();
 }
 
 } // namespace zav::platform::projectrecord

@@ -24,8 +24,7 @@ namespace zav::platform {
 
 [[noreturn]] void throwSqliteError(sqlite3 *db)
 {
-    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-    throw DbError(readFailureText(text).code, text);
+    throw connectionFailure(db);
 }
 
 namespace {

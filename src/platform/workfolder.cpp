@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zav::platform {
 
@@ -93,6 +95,18 @@ void WorkFolder::removeStopped(const QString &parent, const QString &prefix)
             QFile::remove(rmlock);
         lock->unlock();
     }
+}
+
+int folderWriteError(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".zav-") + QUuid::createUuid().toString(QUuid::Id128).left(6)));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return 0;
 }
 
 } // namespace zav::platform

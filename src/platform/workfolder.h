@@ -52,4 +52,11 @@ private:
     int m_error = 0;
 };
 
+/**
+ * @brief The system's error of making a new file in @p folder (a full disk, a path too long, a
+ * folder that cannot be written), found by making a file of a name no user picks and removing it;
+ * 0 when one can be made.
+ */
+int folderWriteError(const QString &folder);
+
 } // namespace zav::platform

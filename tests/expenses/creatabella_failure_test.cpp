@@ -11,6 +11,7 @@
 #include "platform/workfolder.h"
 #include "support/fullfiledisk.h"
 #include "support/killedchild.h"
+#include "support/nofreeentrydisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,25 @@ TEST_F(CreaTabellaFailure, ADiskThatFillsUpKeepsTheOldArchiveAndItsAmounts)
     create(f, QStringLiteral("CONDO1"));
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
     EXPECT_FALSE(amountOfBuilding1(path).isValid() && !amountOfBuilding1(path).isNull());
+}
+
+// "ARCHIVI" on a disk with room for bytes but none for one more file: the run's work folder cannot
+// be made, and that is a full disk, not a folder that cannot be written.
+TEST_F(CreaTabellaFailure, ADiskWithNoRoomForAnotherFileIsSaidToBeFull)
+{
+    const QString path = archiveWithAmount();
+    frm_ripart_spese *f = form();
+    {
+        const test::NoFreeEntryDisk disk(folder.file(QStringLiteral("ARCHIVI")));
+        if (!disk.holds())
+            GTEST_SKIP() << disk.why().toStdString();
+        create(f, QStringLiteral("CONDO1"));
+        EXPECT_EQ(amountOfBuilding1(path), QVariant(1234.5));
+    }
+    EXPECT_EQ(boxes.messages(),
+        QStringList {
+            QStringLiteral("Tabella non creata. Il disco è pieno: nessun archivio è stato cambiato. "
+                           "Liberare spazio sul disco e riprovare.") });
 }
 
 TEST_F(CreaTabellaFailure, AnArchiveInUseIsLeftAsItIs)

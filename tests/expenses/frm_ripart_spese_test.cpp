@@ -25,6 +25,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace zav::test {
 namespace {
 
@@ -447,6 +449,16 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
             expenses::ExpenseArchive::setOwner(users, another);
         },
         QStringLiteral("mancano le tabelle TAB_GENERALE, TAB_SPESE1, TAB_SPESE2, TAB_SPESE3, TAB_SPESE4") });
+    // The five names, none of their fields.
+    cases.append({ "a database of the user's with the five table names and none of their fields",
+        [&] {
+            Database db = Database::create(path);
+            for (const char *table :
+                { "TAB_GENERALE", "TAB_SPESE1", "TAB_SPESE2", "TAB_SPESE3", "TAB_SPESE4" })
+                db.exec(QStringLiteral("CREATE TABLE %1 (NOTA TEXT)").arg(QLatin1String(table)));
+        },
+        QStringLiteral("nella tabella TAB_GENERALE non c'è nessuno dei campi di una tabella spese (come "
+                       "nome_condomino)") });
     const QString archivi = folder.file(QStringLiteral("ARCHIVI"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -462,9 +474,10 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
         EXPECT_EQ(f->TDBGrid1->model()->rowCount(), 0);
         EXPECT_EQ(boxes.messages(),
             QStringList { QStringLiteral("Il file \"%1\" non è un archivio spese di Zav: %2. Il file non è "
-                                         "stato cambiato e non viene aperto.\nSpostarlo o rinominarlo, "
-                                         "oppure creare la tabella spese di questo progetto con \"Crea "
-                                         "Tabella\" sotto un altro nome.")
+                                         "stato cambiato e non viene aperto.\nSpostarlo o rinominarlo (la "
+                                         "finestra resterà senza tabella spese finché non se ne crea una "
+                                         "nuova, vuota, con \"Crea Tabella\"), oppure creare la tabella "
+                                         "spese di questo progetto con \"Crea Tabella\" sotto un altro nome.")
                               .arg(QDir::toNativeSeparators(path), c.why) });
         EXPECT_EQ(folderContents(archivi), inside);
         EXPECT_EQ(folderContents(outside.path()), beyond);
@@ -481,6 +494,36 @@ TEST_F(ExpenseFormTest, WhatIsNoExpenseArchiveIsNamedAndLeftAsItWas)
     }
     EXPECT_EQ(form()->archivePath(), own);
     EXPECT_TRUE(boxes.messages().isEmpty()) << boxes.messages().join(u'\n').toStdString();
+}
+
+// This project's own archive reached by a second name too (a snapshot's hard link) is not opened,
+// and the message says how to keep its amounts rather than to move it away.
+TEST_F(ExpenseFormTest, ThisProjectsArchiveWithASecondNameSaysHowToKeepItsAmounts)
+{
+    fillProject();
+    const QString path = makeArchive(QStringLiteral("CONDO1"));
+    {
+        Database d = Database::open(path);
+        expenses::ExpenseArchive::setOwner(d, project);
+    }
+    QTemporaryDir snapshot;
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                  QFile::encodeName(snapshot.filePath(QStringLiteral("CONDO1.TSP"))).constData()),
+        0);
+    const QMap<QString, QByteArray> inside = folderContents(folder.file(QStringLiteral("ARCHIVI")));
+    boxes.clear();
+    frm_ripart_spese *f = form();
+    EXPECT_TRUE(f->archivePath().isEmpty());
+    EXPECT_EQ(boxes.messages(),
+        QStringList {
+            QStringLiteral("La tabella spese \"%1\" di questo progetto è anche un altro file: lo stesso "
+                           "file ha un altro nome (un collegamento fisso), e ciò che si scrivesse "
+                           "nell'uno cambierebbe anche l'altro. Il file non è stato cambiato e non viene "
+                           "aperto.\nPer usarla, farne un file a sé: copiarla con un altro nome nella "
+                           "stessa cartella, eliminare \"%1\" e dare alla copia il suo nome. Spostata "
+                           "o rinominata soltanto, questa finestra resterebbe senza i suoi importi.")
+                .arg(QDir::toNativeSeparators(path)) });
+    EXPECT_EQ(folderContents(folder.file(QStringLiteral("ARCHIVI"))), inside);
 }
 
 // A link is never opened as the project's archive, not even one to an archive made for this very

@@ -1,6 +1,7 @@
 #include "platform/archivefile.h"
 
 #include "platform/db.h"
+#include "platform/projectrecord.h"
 #include "support/userfiles.h"
 
 #include <QDir>
@@ -109,13 +110,22 @@ TEST(ArchiveFile, WhatStandsAtThePath)
     }
 }
 
-// A database whose last write was stopped (its journal left beside it) is read back as it was
-// last committed, as any reader of it would: it is not taken for a file that cannot be read.
-TEST(ArchiveFile, ADatabaseWithTheJournalOfAStoppedWriteIsReadAsLastCommitted)
+// A database whose last write was stopped (its journal left beside it) is recovered only when it
+// records the project it is looked at for: that project's archive is read back as last committed,
+// as any opening of it would. Anyone else's is not read, and neither it nor its journal changes.
+TEST(ArchiveFile, TheJournalOfAStoppedWriteIsRolledBackOnlyInThisProjectsOwnArchive)
 {
     QTemporaryDir root;
+    const QString project = root.filePath(QStringLiteral("P.CDB"));
+    writeFile(project, "progetto");
+    const QString other = root.filePath(QStringLiteral("ALTRO.CDB"));
+    writeFile(other, "altro progetto");
     const QString writing = root.filePath(QStringLiteral("scrittura.db"));
     databaseOf(writing, { QStringLiteral("A"), QStringLiteral("B") });
+    {
+        Database db = Database::open(writing);
+        zav::platform::projectrecord::write(db, project);
+    }
     Database db = Database::open(writing);
     // Without syncs the journal is whole from its first write, as a commit under way leaves it.
     db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -123,13 +133,67 @@ TEST(ArchiveFile, ADatabaseWithTheJournalOfAStoppedWriteIsReadAsLastCommitted)
     db.exec(QStringLiteral("DROP TABLE B"));
     // The files as a write stopped at this moment leaves them.
     const QString stopped = root.filePath(QStringLiteral("P.TER"));
-    ASSERT_TRUE(QFile::copy(writing, stopped));
-    ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), stopped + QStringLiteral("-journal")));
-    db.exec(QStringLiteral("ROLLBACK"));
+    const auto leaveStopped = [&] {
+        QFile::remove(stopped);
+        QFile::remove(stopped + QStringLiteral("-journal"));
+        ASSERT_TRUE(QFile::copy(writing, stopped));
+        ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), stopped + QStringLiteral("-journal")));
+    };
 
-    const ArchiveFile file = ArchiveFile::inspect(stopped);
+    for (const QString &lookedFor : { QString(), other }) {
+        SCOPED_TRACE(lookedFor.toStdString());
+        leaveStopped();
+        const QMap<QString, QByteArray> before = zav::test::folderContents(root.path());
+        const ArchiveFile file = ArchiveFile::inspect(stopped, lookedFor);
+        EXPECT_EQ(file.kind(), ArchiveFile::Kind::Other);
+        EXPECT_EQ(file.problem(),
+            QStringLiteral(
+                "ha accanto il file \"P.TER-journal\" di una scrittura interrotta, e per non cambiare "
+                "nulla non viene letto"));
+        EXPECT_EQ(zav::test::folderContents(root.path()), before);
+    }
+
+    leaveStopped();
+    const ArchiveFile file = ArchiveFile::inspect(stopped, project);
+    db.exec(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(file.kind(), ArchiveFile::Kind::Database) << file.problem().toStdString();
     EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }), QString());
+    EXPECT_FALSE(QFileInfo::exists(stopped + QStringLiteral("-journal")));
+}
+
+// A database kept with a write-ahead log (another program's: this one keeps none so) is read as its
+// file stands, without SQLite's "-wal" and "-shm" files made beside it; while its log holds
+// changes, it is not read at all.
+TEST(ArchiveFile, ADatabaseWithAWriteAheadLogIsReadWithoutAFileMadeBesideIt)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("P.TER"));
+    databaseOf(path, { QStringLiteral("A"), QStringLiteral("B") });
+    Database::open(path).query(QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    const QMap<QString, QByteArray> closed = zav::test::folderContents(root.path());
+
+    ArchiveFile file = ArchiveFile::inspect(path);
+    EXPECT_EQ(file.kind(), ArchiveFile::Kind::Database) << file.problem().toStdString();
+    EXPECT_EQ(file.problemAsArchiveOf({ QStringLiteral("A"), QStringLiteral("B") }), QString());
+    EXPECT_EQ(file.fields(QStringLiteral("a")), QStringList { QStringLiteral("X") });
+    EXPECT_EQ(zav::test::folderContents(root.path()), closed);
+
+    // Changes in the log, not yet in the file: a writer's, as a stopped one leaves them.
+    Database writer = Database::open(path);
+    writer.query(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    writer.exec(QStringLiteral("INSERT INTO A (X) VALUES ('nuova')"));
+    const QString copy = root.filePath(QStringLiteral("C.TER"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+    writer.close();
+    const QMap<QString, QByteArray> logged = zav::test::folderContents(root.path());
+    file = ArchiveFile::inspect(copy);
+    EXPECT_EQ(file.kind(), ArchiveFile::Kind::Other);
+    EXPECT_EQ(file.problem(),
+        QStringLiteral("ha accanto il file \"C.TER-wal\" con modifiche non ancora riportate nel database, e "
+                       "per non cambiare nulla non viene letto"));
+    EXPECT_EQ(zav::test::folderContents(root.path()), logged);
 }
 
 // Links among the folders above a file are the user's layout and are followed: a database in a

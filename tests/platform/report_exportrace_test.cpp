@@ -1,5 +1,6 @@
 // The names a command's exports take when another program works on them at the same moment, and
-// when two exports of one command ask for one name.
+// when two exports of one command ask for one name; what is said when the names are taken but the
+// disk does not keep them, or cannot give them; what a stopped export leaves for the next.
 
 #include "platform/db.h"
 #include "platform/ownedfiles.h"
@@ -7,7 +8,9 @@
 #include "platform/report/exportfiles.h"
 #include "platform/report/reportcall.h"
 #include "platform/report/reportengine.h"
+#include "support/killedchild.h"
 #include "support/mounteddisks.h"
+#include "support/readonlymount.h"
 #include "support/scripteddialogs.h"
 
 #include <QDir>
@@ -17,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <utility>
+
+#include <unistd.h>
 
 using namespace zav::platform;
 
@@ -53,6 +59,8 @@ protected:
 
     void TearDown() override
     {
+        ReportEngine::setFolderSync({});
+        ReportEngine::setDiskStepWatcher({});
         OwnedFiles::setBeforeRename({});
         OwnedFiles::setAfterRename({});
         OwnedFiles::setFileSystemLacks({});
@@ -307,4 +315,152 @@ TEST_F(ExportRace, ARepeatedExportReplacesTheEarlierOnAFolderMountedOverTheNetwo
     if (!network.holds())
         GTEST_SKIP() << network.why().toStdString();
     exportTwiceKeepsOneFile();
+}
+
+// The exports took their names but the folder could not keep them on the disk (a disk error on its
+// sync): the files are there, and the message says both that they were written and that the disk
+// did not confirm them.
+TEST_F(ExportRace, AFolderThatDoesNotKeepTheNewNamesIsTold)
+{
+    ReportEngine::setFolderSync([](int, bool fileSystem) { return fileSystem ? 0 : EIO; });
+    ExportSummary summary;
+    {
+        ReportBatch batch;
+        exportOwners("1", QStringLiteral("PROPR.RTF"), summary);
+        exportOwners("2", QStringLiteral("ALTRO.RTF"), summary);
+        summary.settle(batch.finish());
+    }
+    EXPECT_EQ(everythingIn(), QStringList({ "ALTRO.RTF", "PROPR.RTF" }));
+    summary.tell();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(boxes.shown().at(0).text,
+        QStringLiteral(
+            "Sono stati scritti 2 file nella directory %1:\n- PROPR.RTF\n- ALTRO.RTF\n\nAttenzione: la "
+            "directory %1 non ha potuto registrare sul disco i nomi dei file nuovi: errore di lettura "
+            "o scrittura sul disco. I file sono stati scritti, ma un'interruzione di corrente o un "
+            "guasto del disco potrebbe farli perdere: controllare il disco e ripetere la stampa.")
+            .arg(archives()));
+
+    // An export alone says it as well, though it would say nothing of a file written.
+    boxes.clear();
+    ReportCall::Report report;
+    report.fileName = QStringLiteral("PROPR.GST");
+    report.dataSlots = { 5 };
+    report.database = project;
+    report.exportName = QStringLiteral("SOLO.RTF");
+    EXPECT_TRUE(ReportCall::reportStep(control, ReportCall::ExportOn, report));
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(boxes.messages().at(0).contains(QStringLiteral("non ha potuto registrare sul disco")))
+        << boxes.messages().at(0).toStdString();
+}
+
+// A rename that fails over this project's earlier export failed to replace it, not to create it;
+// the earlier export stays.
+TEST_F(ExportRace, ARenameThatFailsOverTheEarlierExportSaysItCouldNotReplaceIt)
+{
+    const QString name = exportPath(QStringLiteral("PROPR.RTF"));
+    {
+        QFile earlier(name);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(earlierExport());
+    }
+    std::unique_ptr<zav::test::ReadOnlyMount> readOnly;
+    OwnedFiles::setBeforeRename([&](const QString &path) {
+        if (path == name && !readOnly)
+            readOnly = std::make_unique<zav::test::ReadOnlyMount>(folder.filePath(QStringLiteral("ARCHIVI")));
+    });
+    ExportSummary summary;
+    {
+        ReportBatch batch;
+        exportOwners("1", QStringLiteral("PROPR.RTF"), summary);
+        summary.settle(batch.finish());
+    }
+    OwnedFiles::setBeforeRename({});
+    ASSERT_TRUE(readOnly);
+    if (!readOnly->holds())
+        GTEST_SKIP() << readOnly->why().toStdString();
+    EXPECT_EQ(summary.text(),
+        QStringLiteral(
+            "I file di questa stampa non sono stati scritti: impossibile sostituire il file %1: il "
+            "disco è di sola lettura.\nI file che c'erano nella directory %2 sono rimasti come "
+            "erano.")
+            .arg(name, archives()));
+    EXPECT_EQ(bytesOf(name), earlierExport());
+}
+
+// The system's errors a rename or a write meets are said in words, never as a bare number.
+TEST(SystemFailureText, EveryErrorAFileMeetsIsSaidInWords)
+{
+    for (const int error : { EINVAL, ENOTSUP, EXDEV, ENAMETOOLONG, ELOOP, ENOTDIR, EFBIG, EMFILE, ENOSPC,
+             EROFS, EACCES, ENOENT, EIO, EBUSY, EISDIR }) {
+        SCOPED_TRACE(error);
+        EXPECT_FALSE(systemFailureText(error).contains(QStringLiteral("errore di sistema")))
+            << systemFailureText(error).toStdString();
+    }
+}
+
+// Half of a command's exports written, then the program killed: what it left lies hidden in the
+// export folder. The next run of an export clears it, and only it: a user's file whose name
+// begins the same way, and a link of a run's exact name, stay with what they point to.
+TEST_F(ExportRace, ExportKilledMidwayChild)
+{
+    const QString parent = qEnvironmentVariable("ZAV_EXPORT_FOLDER");
+    if (parent.isEmpty())
+        GTEST_SKIP() << "run by ExportRace.WhatAKilledExportLeftGoesWithTheNextExport";
+    ProgramFolder::setPath(parent);
+    project = parent + QStringLiteral("/VIALE.cdb");
+    control.ExportOwner = project;
+    int writing = 0;
+    ReportEngine::setDiskStepWatcher([&](ReportEngine::DiskStep step, const QString &) {
+        if (step == ReportEngine::DiskStep::Writing && ++writing == 2) {
+            std::printf("pronto\n");
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        }
+    });
+    ExportSummary summary;
+    ReportBatch batch;
+    exportOwners("1", QStringLiteral("PROPR.RTF"), summary);
+    exportOwners("2", QStringLiteral("ALTRO.RTF"), summary);
+    std::printf("fatto\n");
+}
+
+TEST_F(ExportRace, WhatAKilledExportLeftGoesWithTheNextExport)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZAV_EXPORT_FOLDER"), folder.path());
+    const auto [finished, ran]
+        = zav::test::runChildTest(QStringLiteral("ExportRace.ExportKilledMidwayChild"), environment, 0);
+    ASSERT_FALSE(finished);
+    const QStringList left = everythingIn();
+    ASSERT_FALSE(left.isEmpty()) << "the killed export left nothing to clear";
+
+    // A user's file of a look-alike name, and a link of a run's exact form to a folder of the user's.
+    const QString users = folder.filePath(QStringLiteral("ARCHIVI/.zav-stampa-appunti"));
+    {
+        QFile file(users);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("appunti");
+    }
+    const QString kept = folder.filePath(QStringLiteral("tenuti"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    {
+        QFile file(kept + QStringLiteral("/lettera.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("lettera");
+    }
+    ASSERT_TRUE(QFile::link(kept, folder.filePath(QStringLiteral("ARCHIVI/.zav-stampa-0123456789ab"))));
+
+    ExportSummary summary;
+    {
+        ReportBatch batch;
+        exportOwners("1", QStringLiteral("PROPR.RTF"), summary);
+        summary.settle(batch.finish());
+    }
+    EXPECT_EQ(everythingIn(), QStringList({ ".zav-stampa-0123456789ab", ".zav-stampa-appunti", "PROPR.RTF" }))
+        << "left by the killed export: " << left.join(u' ').toStdString();
+    EXPECT_EQ(bytesOf(users), QByteArray("appunti"));
+    EXPECT_EQ(bytesOf(kept + QStringLiteral("/lettera.txt")), QByteArray("lettera"));
 }

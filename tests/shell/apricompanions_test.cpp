@@ -108,7 +108,7 @@ QString refusedAsNoTerraces(const QString &terraces, const QString &why)
     return QStringLiteral(
         "Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è stato cambiato. Il "
         "progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": all'apertura il progetto ne "
-        "creerà uno nuovo.")
+        "creerà uno nuovo, senza terrazze.")
         .arg(terraces, why);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ApriCompanions, ARefusedTerraceArchiveLeavesAnOlderProjectAsItWas)
                 "L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per questo "
                 "progetto. "
                 "Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": all'apertura il "
-                "progetto ne creerà uno nuovo.")
+                "progetto ne creerà uno nuovo, senza terrazze, e il file resterà del progetto \"%2\".")
                 .arg(terraces, viale) },
         { "a second name of another project's terrace archive",
             [&] {
@@ -201,6 +201,57 @@ TEST_F(ApriCompanions, ARefusedTerraceArchiveLeavesAnOlderProjectAsItWas)
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(terraces), project);
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(vialeTerraces), viale);
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(namesakeTerraces), namesake);
+}
+
+// This project's own terrace archive reached by a second name too (a snapshot made with "cp -al"):
+// with the user's yes it becomes a file of its own, a copy of what it holds, and the project opens
+// with it; the snapshot keeps the file as it was. With no, nothing changes and the project does
+// not open.
+TEST_F(ApriCompanions, ThisProjectsTerraceArchiveWithASecondNameBecomesAFileOfItsOwnWhenAsked)
+{
+    const QString project = projectAt(archivi() + QStringLiteral("/AURORA.CDB"));
+    const QString terraces = terracesAt(archivi() + QStringLiteral("/AURORA.TER"), project);
+    Database::open(terraces).insert(
+        QStringLiteral("ELENCO"), { { QStringLiteral("PROPRIETARIO"), QStringLiteral("Rossi") } });
+    const int rows = Database::open(terraces).table(QStringLiteral("ELENCO")).recordCount();
+    QTemporaryDir snapshot;
+    const QString second = snapshot.filePath(QStringLiteral("AURORA.TER"));
+    ASSERT_EQ(::link(QFile::encodeName(terraces).constData(), QFile::encodeName(second).constData()), 0);
+    const QString question = QStringLiteral(
+        "L'archivio delle terrazze \"%1\" di questo progetto è anche un altro file: lo stesso file ha un "
+        "altro "
+        "nome (un collegamento fisso, come ne fanno \"cp -al\" e alcuni programmi di copia di sicurezza), e "
+        "ciò "
+        "che si scrivesse nell'uno cambierebbe anche l'altro.\nFarne un file a sé, con lo stesso contenuto? "
+        "L'altro nome terrà il file com'è ora.\nCon No nulla viene cambiato e il progetto non viene aperto.")
+                                 .arg(terraces);
+    const QMap<QString, QByteArray> inside = zav::test::folderContents(archivi());
+    const QMap<QString, QByteArray> kept = zav::test::folderContents(snapshot.path());
+
+    dialogs.answer(MsgResult::No);
+    EXPECT_FALSE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+    EXPECT_EQ(dialogs.messages(), QStringList { question });
+    EXPECT_FALSE(VAR_GBL.progetto_corrente);
+    EXPECT_EQ(zav::test::folderContents(archivi()), inside);
+
+    dialogs.clear();
+    dialogs.answer(MsgResult::Yes);
+    ASSERT_TRUE(operations::openProject(archivi(), QStringLiteral("AURORA.CDB")));
+    EXPECT_EQ(dialogs.messages(), QStringList { question });
+    EXPECT_EQ(VAR_GBL.archivio_terrazze, terraces);
+    struct stat own = {};
+    struct stat other = {};
+    ASSERT_EQ(::stat(QFile::encodeName(terraces).constData(), &own), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &other), 0);
+    EXPECT_EQ(own.st_nlink, 1u);
+    EXPECT_EQ(other.st_nlink, 1u);
+    EXPECT_NE(own.st_ino, other.st_ino);
+    // What the archive held is in the file of its own; the snapshot is as it was.
+    EXPECT_EQ(Database::open(terraces).table(QStringLiteral("ELENCO")).recordCount(), rows);
+    EXPECT_EQ(zav::platform::projectrecord::ownerOf(terraces), project);
+    EXPECT_EQ(zav::test::folderContents(snapshot.path()), kept);
+    EXPECT_EQ(QDir(archivi()).entryList({ QStringLiteral(".zav-*") }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 }
 
 // "Nuovo" over a project replaces the files of the new project's names, in whatever case: one of

@@ -44,12 +44,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using zav::engine::VAR_GBL;
 using zav::platform::Database;
@@ -951,7 +954,8 @@ TEST_F(FrmFile, ApriUsesOnlyTheProjectsOwnTerraceArchive)
     EXPECT_EQ(dialogs.shown().at(0).text,
         QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per questo "
                        "progetto. Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": "
-                       "all'apertura il progetto ne creerà uno nuovo.")
+                       "all'apertura il progetto ne creerà uno nuovo, senza terrazze, e il file resterà del "
+                       "progetto \"%2\".")
             .arg(vialeTerraces, lago));
     EXPECT_EQ(dialogs.shown().at(0).icon, MsgIcon::Critical);
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
@@ -997,7 +1001,7 @@ TEST_F(FrmFile, ApriRefusesWhatIsNoTerraceArchiveAndLeavesItAsItWas)
             QStringList { QStringLiteral(
                 "Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è stato "
                 "cambiato. Il progetto non è stato aperto.\nSpostare o rinominare il file \"%1\": "
-                "all'apertura il progetto ne creerà uno nuovo.")
+                "all'apertura il progetto ne creerà uno nuovo, senza terrazze.")
                               .arg(terraces, c.why) });
         EXPECT_FALSE(VAR_GBL.progetto_corrente);
         EXPECT_EQ(VAR_GBL.archivio_terrazze, QString());
@@ -2521,10 +2525,15 @@ TEST_F(FrmFile, EliminaWhereItsLockCannotBeWrittenSaysWhatCannotBe)
         const zav::test::ReadOnlyMount readOnly(folder);
         if (!readOnly.holds())
             GTEST_SKIP() << "the folder cannot be made read-only here: " << readOnly.why().toStdString();
+        // Made read-only by a mount, the disk says so; by its permissions, the folder.
+        const bool readOnlyDisk
+            = ::access(QFile::encodeName(folder).constData(), W_OK) != 0 && errno == EROFS;
         EXPECT_EQ(eliminaSays(),
-            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è "
-                                         "scrivibile. Il progetto non è stato eliminato.")
-                              .arg(folder) });
+            QStringList { QStringLiteral("Impossibile scrivere nella cartella \"%1\": %2. Il progetto non è "
+                                         "stato eliminato.")
+                              .arg(folder,
+                                  readOnlyDisk ? QStringLiteral("il disco è di sola lettura")
+                                               : QStringLiteral("la cartella non è scrivibile")) });
     }
     EXPECT_EQ(condominiumOf(archive), QStringLiteral("Viale"));
 

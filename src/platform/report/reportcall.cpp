@@ -88,11 +88,24 @@ void ExportSummary::settle(const ReportResult &finished)
             break;
         }
     }
+    m_unsynced = finished.unsynced;
     if (!finished.ok && finished.placed.isEmpty() && m_failures.isEmpty())
         m_notPlaced = finished.message.isEmpty() ? QStringLiteral("errore sconosciuto") : finished.message;
 }
 
 QString ExportSummary::text() const
+{
+    const QString said = writtenOrNotText();
+    if (m_unsynced.isEmpty() || said.isEmpty())
+        return said;
+    return said
+        + QStringLiteral("\n\nAttenzione: %1. I file sono stati scritti, ma un'interruzione di corrente o "
+                         "un guasto del disco potrebbe farli perdere: controllare il disco e ripetere la "
+                         "stampa.")
+              .arg(m_unsynced);
+}
+
+QString ExportSummary::writtenOrNotText() const
 {
     const QString folder = QDir::toNativeSeparators(ReportCall::exportFolder());
     if (!m_notPlaced.isEmpty()) {
@@ -163,7 +176,7 @@ void ExportSummary::tell() const
 {
     if (isEmpty())
         return;
-    if (!m_failures.isEmpty() || !m_notPlaced.isEmpty())
+    if (!m_failures.isEmpty() || !m_notPlaced.isEmpty() || !m_unsynced.isEmpty())
         dialogs().msgBox(text(), MsgButtons::Ok, MsgIcon::Critical, TitleAttention);
     else
         dialogs().msgBox(text(), MsgButtons::Ok, MsgIcon::Information, TitleExport);
@@ -228,9 +241,10 @@ bool ReportCall::reportStep(ReportControl &control, const QString &exportFlag, c
         report.summary->add(written, passedOver, result.exportOtherOwner);
         return true;
     }
-    if (report.announce || !passedOver.isEmpty()) {
+    if (report.announce || !passedOver.isEmpty() || !result.unsynced.isEmpty()) {
         ExportSummary single;
         single.add(written, passedOver, result.exportOtherOwner);
+        single.m_unsynced = result.unsynced;
         single.tell();
     }
     return true;

@@ -53,6 +53,10 @@ public:
     void tell() const;
 
 private:
+    friend class ReportCall;
+    /** The message without what is said of a folder that did not keep the names. */
+    QString writtenOrNotText() const;
+
     struct File
     {
         QString written;
@@ -69,6 +73,8 @@ private:
     QList<Failure> m_failures;
     /** Why the files written did not take their names, when that failed (empty: it did not). */
     QString m_notPlaced;
+    /** The files took their names but a folder did not keep them on the disk: why (empty: it did). */
+    QString m_unsynced;
 };
 
 /**

@@ -90,6 +90,9 @@ struct ReportResult
     /** The end of a batch (ReportRunner::finishBatch): its exports, in the order written, each where
      * it went; none when they did not take their names. */
     QList<PlacedExport> placed;
+    /** The exports took their names, but the folder did not keep them on the disk: why, in words
+     * for the user (empty: it did). The run succeeded all the same. */
+    QString unsynced;
 
     static ReportResult success() { return {}; }
     static ReportResult failure(const QString &message)

@@ -2,6 +2,7 @@
 
 #include "platform/diskspace.h"
 #include "platform/failuretexts.h"
+#include "platform/workfolder.h"
 
 #include "platform/report/exportfiles.h"
 #include "platform/report/reportpainter.h"
@@ -18,6 +19,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -27,6 +29,9 @@ namespace zav::platform {
 
 namespace {
 
+/** The name the work folder of a batch's exports in an export folder starts with. */
+const QString ExportWorkPrefix = QStringLiteral(".zav-stampa-");
+
 /** A file written aside, under a name of its own, and the name it takes when the batch finishes. */
 struct AsideFile
 {
@@ -34,6 +39,8 @@ struct AsideFile
     QString asked; ///< the name its run asked for
     QString planned; ///< the name its run was told it takes: the one asked for, or one apart
     QString owner; ///< the project archive the export belongs to
+    /** The batch's work folder in the export folder, which holds `aside` and goes with the batch. */
+    std::shared_ptr<WorkFolder> work;
 };
 
 } // namespace
@@ -82,15 +89,13 @@ QString writeFailure(const QFileDevice &file, const QString &path)
  * leaves no half file behind; it keeps the permissions of the file it will replace. Why it could not
  * be written (without naming it), or nothing and its name in `asideName`.
  */
-std::optional<QString> writeAside(const QString &path, const QByteArray &bytes, QString &asideName)
+std::optional<QString> writeAside(
+    const QString &path, const QByteArray &bytes, const WorkFolder &work, QString &asideName)
 {
     const QFileInfo target(path);
     QFile aside;
     for (int attempt = 0;; ++attempt) {
-        aside.setFileName(target.dir().filePath(QStringLiteral(".%1.%2-%3.tmp")
-                                                    .arg(target.fileName())
-                                                    .arg(QCoreApplication::applicationPid())
-                                                    .arg(attempt)));
+        aside.setFileName(work.filePath(QStringLiteral("%1-%2").arg(attempt).arg(target.fileName())));
         if (aside.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (aside.exists() && attempt < 100)
@@ -127,13 +132,21 @@ void diskStepDone(ReportEngine::DiskStep step, const QString &path)
         diskStepWatcher()(step, path);
 }
 
+ReportEngine::FolderSync &folderSync()
+{
+    static ReportEngine::FolderSync sync;
+    return sync;
+}
+
 std::optional<QString> syncFolder(const QString &folder, bool fileSystem)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return systemFailureText(errno);
     int error = 0;
-    if ((fileSystem && ::syncfs(fd) != 0) || ::fsync(fd) != 0)
+    if (folderSync())
+        error = folderSync()(fd, fileSystem);
+    else if ((fileSystem && ::syncfs(fd) != 0) || ::fsync(fd) != 0)
         error = errno;
     ::close(fd);
     if (error != 0)
@@ -185,14 +198,33 @@ ReportResult exportFile(const ReportContent &content, const ReportProperties &re
     const ExportFiles::Target target = ExportFiles::target(report.PrintFileName, report.ExportOwner,
         namesIn(batch, QFileInfo(report.PrintFileName).absolutePath()));
     diskStepDone(ReportEngine::DiskStep::Writing, target.path);
+    // Written in a folder of the batch's own beside the export (one a stopped run left goes now),
+    // shared by the batch's exports into that folder.
+    const QString exportFolder = QFileInfo(target.path).absolutePath();
+    std::shared_ptr<WorkFolder> work;
+    for (const AsideFile &file : std::as_const(batch)) {
+        if (file.work && QFileInfo(file.work->path()).absolutePath() == exportFolder)
+            work = file.work;
+    }
+    if (!work) {
+        work = std::make_shared<WorkFolder>(exportFolder, ExportWorkPrefix);
+        if (!work->isValid()) {
+            const int error = work->error() ? work->error() : folderWriteError(exportFolder);
+            const QString why = systemFailureText(error ? error : EACCES);
+            ReportResult result = ReportResult::failure(
+                QStringLiteral("impossibile scrivere il file %1: %2").arg(target.path, why));
+            result.cause = why;
+            return result;
+        }
+    }
     QString aside;
-    if (const std::optional<QString> failure = writeAside(target.path, rtf, aside)) {
+    if (const std::optional<QString> failure = writeAside(target.path, rtf, *work, aside)) {
         ReportResult result = ReportResult::failure(
             QStringLiteral("impossibile scrivere il file %1: %2").arg(target.path, *failure));
         result.cause = *failure;
         return result;
     }
-    batch.append({ aside, report.PrintFileName, target.path, report.ExportOwner });
+    batch.append({ aside, report.PrintFileName, target.path, report.ExportOwner, work });
     ReportResult result = ReportResult::success();
     result.exportFile = target.path;
     result.exportPassedOver = target.passedOver;
@@ -250,9 +282,13 @@ ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
                 return ReportResult::failure(takenMeanwhileText(took.path, QStringLiteral("questa stampa"))
                     + QStringLiteral(": controllare quel file e ripetere la stampa"));
             }
-            // The file is whole aside: what failed is its taking the name.
-            return ReportResult::failure(QStringLiteral("impossibile creare il file %1: %2")
-                                             .arg(took.path, systemFailureText(took.error)));
+            // The file is whole aside: what failed is its taking the name, over this project's
+            // earlier export or a free name.
+            const bool replacing = ExportFiles::claim(took.path, file.owner) == OwnedFiles::Claim::Own;
+            return ReportResult::failure(
+                QStringLiteral("impossibile %1 il file %2: %3")
+                    .arg(replacing ? QStringLiteral("sostituire") : QStringLiteral("creare"), took.path,
+                        systemFailureText(took.error)));
         }
         placed.append(took);
         result.placed.append({ file.planned, took.path, took.passedOver, took.otherOwner });
@@ -263,15 +299,15 @@ ReportResult placeBatch(const QList<AsideFile> &written, bool failed)
         if (!took.displaced.isEmpty())
             QFile::remove(took.displaced);
     }
+    // The files have their names: a folder that does not keep them on the disk is told, not undone.
     QStringList failures;
     for (const QString &folder : std::as_const(folders)) {
         if (const std::optional<QString> failure = syncFolder(folder, false))
-            failures.append(folderFailure(folder, *failure));
+            failures.append(QStringLiteral("la directory %1 non ha potuto registrare sul disco i nomi dei "
+                                           "file nuovi: %2")
+                                .arg(QDir::toNativeSeparators(folder), *failure));
     }
-    if (!failures.isEmpty()) {
-        result.ok = false;
-        result.message = failures.join(u'\n');
-    }
+    result.unsynced = failures.join(QStringLiteral("; "));
     return result;
 }
 
@@ -307,6 +343,11 @@ void ReportEngine::startBatch()
         ++m_batch->nested;
     else
         m_batch = std::make_unique<Batch>();
+}
+
+void ReportEngine::setFolderSync(FolderSync sync)
+{
+    folderSync() = std::move(sync);
 }
 
 void ReportEngine::setDiskStepWatcher(DiskStepWatcher watcher)
@@ -368,6 +409,7 @@ ReportResult ReportEngine::run(const ReportProperties &report)
             return placed;
         result.ok = placed.ok;
         result.message = placed.message;
+        result.unsynced = placed.unsynced;
         result.exportFile = placed.placed.first().file;
         result.exportPassedOver = placed.placed.first().passedOver;
         result.exportOtherOwner = placed.placed.first().otherOwner;

@@ -55,6 +55,11 @@ public:
      * order through it); none by default. */
     using DiskStepWatcher = std::function<void(DiskStep, const QString &)>;
     static void setDiskStepWatcher(DiskStepWatcher watcher);
+    /** @brief Replaces how a folder is synced (tests make it fail as a disk error would): given the
+     * open folder and whether its whole file system is synced first, the system's error or 0; an
+     * empty function restores the real sync. */
+    using FolderSync = std::function<int(int folder, bool fileSystem)>;
+    static void setFolderSync(FolderSync sync);
 
 private:
     struct Batch;

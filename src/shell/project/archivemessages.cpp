@@ -4,6 +4,8 @@
 #include "engine/messagetitles.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/failuretexts.h"
+#include "platform/workfolder.h"
 
 #include <QDir>
 
@@ -49,7 +51,10 @@ void reportOpenElsewhere(const QString &archive, const QString &refused)
 {
     // What stands in the lock's place, when it is not another instance's lock.
     if (const std::optional<projectlock::LockProblem> problem = projectlock::lockProblem(archive)) {
-        const QString todo = problem->nameTooLong
+        const QString todo = problem->pathTooLong
+            ? QStringLiteral("Spostare il progetto in una cartella dal percorso più corto, o rinominare "
+                             "l'archivio con un nome più corto, e ripetere l'operazione.")
+            : problem->nameTooLong
             ? QStringLiteral("Rinominare l'archivio con un nome più corto e ripetere l'operazione.")
             : QStringLiteral("Eliminare o spostare \"%1\" e ripetere l'operazione.")
                   .arg(QDir::toNativeSeparators(projectlock::lockPath(archive)));
@@ -99,12 +104,20 @@ bool acceptName(const QString &name)
     return !problem;
 }
 
+bool acceptArchivePath(const QString &archive, const QString &consequence)
+{
+    const QString tooLong = platform::archivePathTooLongText(archive);
+    if (!tooLong.isEmpty())
+        dialogs().msgBox(tooLong + u' ' + consequence, MsgButtons::Ok, MsgIcon::Critical,
+            engine::MessageTitle::ZavWarning);
+    return tooLong.isEmpty();
+}
+
 void reportNotWritable(const QString &folder, const QString &consequence)
 {
+    // Said by what making a file there gives: a full disk or a path too long is no matter of rights.
     dialogs().msgBox(
-        QStringLiteral("Impossibile scrivere nella cartella \"%1\": la cartella non è scrivibile. "
-                       "%2")
-            .arg(QDir::toNativeSeparators(folder), consequence),
+        platform::folderFailureText(folder, platform::folderWriteError(folder)) + u' ' + consequence,
         MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
 }
 

@@ -34,6 +34,10 @@ void reportClaimedElsewhere(const QString &archive, projectlock::Purpose purpose
 /** @brief A typed project name that cannot be used is refused with its reason; true when it can be. */
 bool acceptName(const QString &name);
 
+/** @brief An archive at `archive` would have a path too long to be opened: refused with what to do
+ * (`consequence` says what is not done); true when it fits. */
+bool acceptArchivePath(const QString &archive, const QString &consequence);
+
 /** @brief The folder cannot be written; `consequence` says what is not done. */
 void reportNotWritable(const QString &folder, const QString &consequence);
 

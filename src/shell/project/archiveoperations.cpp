@@ -156,6 +156,8 @@ std::optional<CreatedProject> createProject(const QString &shownFolder, const QS
         projectfiles::joinPath(folder, projectfiles::projectFileName(name, ProjectFile::Report)),
         projectfiles::joinPath(folder, projectfiles::projectFileName(name, ProjectFile::Terraces)) };
 
+    if (!acceptArchivePath(made.archive, QStringLiteral("Il progetto non è stato creato.")))
+        return std::nullopt;
     // The files of that name already in the target folder, in whatever case.
     QStringList existing;
     for (const QString &path : { made.archive, made.report, made.terraces })
@@ -441,6 +443,8 @@ std::optional<QString> duplicateArchive(const QString &folder, const QString &fi
 
     const QString target = projectfiles::joinPath(folder, targetName);
     const QString notMade = QStringLiteral("L'archivio non è stato duplicato.");
+    if (!acceptArchivePath(target, notMade))
+        return std::nullopt;
     const auto fail = [&](const QString &why) {
         dialogs().msgBox(QStringLiteral("Impossibile duplicare l'archivio \"%1\" in \"%2\":\n%3")
                              .arg(QDir::toNativeSeparators(source), targetName, why),

@@ -106,6 +106,15 @@ std::optional<LockProblem> lockProblem(const QString &archive)
         return LockProblem { what, true };
     }
     const QByteArray name = QFile::encodeName(path);
+    // Nor may a path have more than PATH_MAX bytes with its ending zero.
+    if (name.size() >= PATH_MAX) {
+        return LockProblem { QStringLiteral("il percorso dell'archivio è troppo lungo per il file di blocco "
+                                            "che lo riserva (%1 byte, al massimo %2)")
+                                 .arg(QFile::encodeName(realPath(archive)).size())
+                                 .arg(PATH_MAX - 1
+                                     - (name.size() - QFile::encodeName(realPath(archive)).size())),
+            false, true };
+    }
     struct stat entry = {};
     if (::lstat(name.constData(), &entry) != 0)
         return std::nullopt;
@@ -190,7 +199,10 @@ void hold(const QString &archive)
         return;
     }
     if (const std::optional<LockProblem> problem = lockProblem(archive)) {
-        const QString cure = problem->nameTooLong
+        const QString cure = problem->pathTooLong
+            ? QStringLiteral("per riservarlo spostare il progetto in una cartella dal percorso più corto e "
+                             "riaprirlo.")
+            : problem->nameTooLong
             ? QStringLiteral(
                 "per riservarlo rinominare l'archivio con un nome più corto e riaprire il progetto.")
             : QStringLiteral("per riservarlo eliminare o spostare \"%1\" e riaprire il progetto.")

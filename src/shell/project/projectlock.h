@@ -41,6 +41,9 @@ struct LockProblem
     /** @brief The archive's name is too long for its lock's name: the archive must be renamed
      * (otherwise what is in the lock's place must go). */
     bool nameTooLong = false;
+    /** @brief The archive's path is too long for its lock's path: the project must be moved to a
+     * folder of a shorter path, or the archive renamed. */
+    bool pathTooLong = false;
 };
 
 /**

@@ -7,17 +7,23 @@
 #include "platform/archivefile.h"
 #include "platform/db.h"
 #include "platform/dialogs.h"
+#include "platform/failuretexts.h"
 #include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/projectrecord.h"
 #include "platform/steps.h"
+#include "platform/workfolder.h"
 #include "shell/project/archivemessages.h"
 #include "shell/project/projectfiles.h"
 #include "terraces/terracearchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace zav::shell::archiveoperations {
 
@@ -51,9 +57,63 @@ void reportNotTerraces(const QString &terraces, const QString &why, const QStrin
     dialogs().msgBox(
         QStringLiteral("Il file \"%1\" non è un archivio delle terrazze di Zav: %2. Il file non è "
                        "stato cambiato. %3\nSpostare o rinominare il file \"%1\": all'apertura "
-                       "il progetto ne creerà uno nuovo.")
+                       "il progetto ne creerà uno nuovo, senza terrazze.")
             .arg(QDir::toNativeSeparators(terraces), why, notOpened),
         MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+}
+
+/**
+ * Offers to make this project's terrace archive, found to be one file with another name too (a
+ * snapshot's hard link), a file of its own: a consistent copy, built aside, takes its place while
+ * it is still the file found; the other name keeps the file as it was. True when it was made.
+ */
+bool separateHardLinked(const QString &terraces, const QString &archive, const QString &notOpened)
+{
+    const QString shown = QDir::toNativeSeparators(terraces);
+    if (dialogs().msgBox(
+            QStringLiteral("L'archivio delle terrazze \"%1\" di questo progetto è anche un altro file: lo "
+                           "stesso file ha un altro nome (un collegamento fisso, come ne fanno \"cp -al\" "
+                           "e alcuni programmi di copia di sicurezza), e ciò che si scrivesse nell'uno "
+                           "cambierebbe anche l'altro.\nFarne un file a sé, con lo stesso contenuto? "
+                           "L'altro nome terrà il file com'è ora.\nCon No nulla viene cambiato e il "
+                           "progetto non viene aperto.")
+                .arg(shown),
+            MsgButtons::YesNo, MsgIcon::Question, engine::MessageTitle::ZavInformation)
+        != MsgResult::Yes)
+        return false;
+    const auto fail = [&](const QString &why) {
+        dialogs().msgBox(QStringLiteral("Impossibile fare dell'archivio delle terrazze \"%1\" un file a sé: "
+                                        "%2\nIl file non è stato cambiato. %3")
+                             .arg(shown, why, notOpened),
+            MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
+        return false;
+    };
+    using platform::OwnedFiles;
+    const std::optional<OwnedFiles::Identity> found = OwnedFiles::plainFile(terraces);
+    const QString folder = QFileInfo(terraces).absolutePath();
+    const platform::WorkFolder work(folder, QStringLiteral(".zav-terrazze-"));
+    if (!found || !work.isValid())
+        return fail(platform::folderFailureText(
+            folder, work.error() ? work.error() : platform::folderWriteError(folder)));
+    const QString built = work.filePath(QFileInfo(terraces).fileName());
+    try {
+        platform::Database::open(terraces).copyTo(built);
+    } catch (const platform::DbError &error) {
+        return fail(engine::databaseFailureText(error, QStringLiteral("nessun file è stato cambiato")));
+    }
+    QFile copy(built);
+    if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+        return fail(platform::fileFailureText(copy));
+    copy.close();
+    // Still this project's, the file found gives its name to the copy and keeps the other one.
+    const int error = OwnedFiles::replaceChecked(built, terraces, *found, [&](const QString &path) {
+        return OwnedFiles(&platform::projectrecord::ownerOf).claim(path, archive) == OwnedFiles::Claim::Own;
+    });
+    if (error == EEXIST)
+        return fail(QStringLiteral("un altro programma l'ha cambiato proprio ora."));
+    if (error != 0)
+        return fail(platform::systemFailureText(error) + u'.');
+    return true;
 }
 
 } // namespace
@@ -90,7 +150,8 @@ std::optional<TerracesFound> checkTerraces(
     result.path = projectfiles::companionPath(folder, fileName, projectfiles::ProjectFile::Terraces);
     const QString &terraces = result.path;
     using platform::ArchiveFile;
-    const ArchiveFile found = ArchiveFile::inspect(terraces);
+    using platform::OwnedFiles;
+    const ArchiveFile found = ArchiveFile::inspect(terraces, archive);
     switch (found.kind()) {
     case ArchiveFile::Kind::Missing:
         result.is = TerracesFound::Is::Missing;
@@ -101,13 +162,21 @@ std::optional<TerracesFound> checkTerraces(
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return std::nullopt;
     case ArchiveFile::Kind::Other:
+        // This project's own, reached by another name too: made a file of its own, if the user
+        // wants, and looked at again.
+        if (found.isHardLinked()
+            && OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive)
+                == OwnedFiles::Claim::Own) {
+            if (!separateHardLinked(terraces, archive, notOpened))
+                return std::nullopt;
+            return checkTerraces(folder, fileName, archive, notOpened);
+        }
         reportNotTerraces(terraces, found.problem(), notOpened);
         return std::nullopt;
     case ArchiveFile::Kind::Database:
         break;
     }
 
-    using platform::OwnedFiles;
     const OwnedFiles::Claim claim = OwnedFiles(&platform::projectrecord::ownerOf).claim(terraces, archive);
     if (claim == OwnedFiles::Claim::Own) {
         result.is = TerracesFound::Is::Own;
@@ -128,7 +197,8 @@ std::optional<TerracesFound> checkTerraces(
         dialogs().msgBox(
             QStringLiteral("L'archivio delle terrazze \"%1\" è del progetto \"%2\" e non viene usato per "
                            "questo progetto. %3\nSpostare o rinominare il file \"%1\": all'apertura il "
-                           "progetto ne creerà uno nuovo.")
+                           "progetto ne creerà uno nuovo, senza terrazze, e il file resterà del progetto "
+                           "\"%2\".")
                 .arg(QDir::toNativeSeparators(terraces), QDir::toNativeSeparators(result.owner), notOpened),
             MsgButtons::Ok, MsgIcon::Critical, engine::MessageTitle::ZavWarning);
         return std::nullopt;
