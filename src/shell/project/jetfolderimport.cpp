@@ -7,6 +7,7 @@
 #include "platform/ui/formregistry.h"
 #include "platform/workfolder.h"
 #include "shell/forms/shellforms.h"
+#include "shell/project/filesync.h"
 #include "shell/project/jetimport.h"
 #include "shell/project/projectfiles.h"
 #include "shell/project/windowsarchives.h"
@@ -462,6 +463,7 @@ void FolderImport::runFile(const Step &step, const Report &going)
         settle(step.file, Outcome::Refused, placeFailure(target, placed));
         return;
     }
+    syncToDisk(folder, true);
     if (!step.inPlace)
         notKept = keepOriginal(file.path, target, kept);
     settle(step.file, Outcome::Converted, convertedNote(file.path, target, kept, notKept));

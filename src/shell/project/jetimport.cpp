@@ -682,8 +682,8 @@ Outcome convertInto(
             platform::Database db = platform::Database::create(built);
             db.setPageCacheLimit(platform::Database::BulkPageCacheKiB);
             // A file of its own that nobody reads until it is whole: its rollback kept in memory and
-            // its pages not synced one commit at a time. It is synced once, whole, before it takes
-            // its name; a conversion that stops on the way is thrown away.
+            // its pages not synced one commit at a time. It is synced once, whole, at the end, before
+            // any caller gives it a name; a conversion that stops on the way is thrown away.
             db.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
             db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
             writeTables(jet, tables, jetPath, kind, db, progress);
@@ -693,6 +693,10 @@ Outcome convertInto(
             return discard(refused(JetProblem::None,
                 QStringLiteral("Il file \"%1\" è un database di Access che non ha la forma di %2 di Zav:\n%3")
                     .arg(shown(jetPath), kindName(kind), problems)));
+        if (const int error = syncToDisk(built))
+            return discard({ Outcome::Status::Failed, JetProblem::None,
+                QStringLiteral("Impossibile convertire il file \"%1\":\n%2")
+                    .arg(shown(jetPath), platform::systemFailureText(error)) });
     } catch (const Ended &ended) {
         return discard(ended.outcome);
     } catch (const JetError &error) {
@@ -723,8 +727,6 @@ Outcome convertFile(
     const Outcome outcome = convertInto(jetPath, kind, built, progress);
     if (!outcome.converted())
         return outcome;
-    if (const int error = syncToDisk(built))
-        return failed(platform::systemFailureText(error));
     if (const int error = platform::OwnedFiles::takeFreeName(built, target)) {
         if (error == EEXIST)
             return failed(QStringLiteral("un file con quel nome esiste già e non viene sostituito."));

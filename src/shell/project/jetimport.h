@@ -147,16 +147,16 @@ Outcome check(const QString &jetPath, ArchiveKind kind);
 
 /**
  * @brief Converts the Jet file at `jetPath` into a new archive at `built`, a path where nothing
- * is (it is never replaced): Converted when the archive there is whole and of the format of
- * `kind`. On any other outcome nothing is left at `built`. `progress` is told of each table and
- * of every few hundred rows, and stops the conversion by returning false.
+ * is (it is never replaced): Converted when the archive there is whole, of the format of `kind`
+ * and synced to the disk, ready to take a name. On any other outcome nothing is left at `built`. `progress`
+ * is told of each table and of every few hundred rows, and stops the conversion by returning false.
  */
 Outcome convertInto(
     const QString &jetPath, ArchiveKind kind, const QString &built, const ProgressReport &progress = {});
 
 /**
  * @brief Converts the Jet file at `jetPath` into a new archive at `target`: built aside in a work
- * folder of the run's own in the folder of `target` (".zav-windows-…"), synced, and given the name
+ * folder of the run's own in the folder of `target` (".zav-windows-…"), and given the name
  * `target` only while no file has it (Failed, naming what is there, otherwise). The Jet file
  * stays as it is. For a command that brings many files over.
  */

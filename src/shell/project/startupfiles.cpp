@@ -102,8 +102,6 @@ void offer(const QString &path)
         return refuse(converted.text);
     if (!converted.converted())
         return fail(converted.text);
-    if (const int error = syncToDisk(built))
-        return failSystem(error);
 
     QString keptAt;
     if (const int error = jetimport::keepOriginal(path, path, jetimport::Keeping::SecondName, keptAt))

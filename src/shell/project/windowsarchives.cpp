@@ -169,8 +169,6 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
         const Outcome outcome = jetimport::convertInto(item.file.path, item.file.kind, item.built, progress);
         if (!outcome.converted())
             return { outcome, {} };
-        if (const int error = syncToDisk(item.built))
-            return { failed(item.file.path, platform::systemFailureText(error)), {} };
         item.converted = OwnedFiles::plainFile(item.built).value_or(OwnedFiles::Identity {});
     }
 
