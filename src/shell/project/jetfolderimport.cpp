@@ -26,9 +26,6 @@ namespace {
 
 using platform::OwnedFiles;
 
-/** The prefix of the work folders where a step builds what it puts in the program's folders. */
-const QString WorkPrefix = QStringLiteral(".zav-importa-");
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -427,7 +424,7 @@ void FolderImport::runFile(const Step &step, const Report &going)
         return;
     }
     const QString folder = QFileInfo(target).path();
-    const platform::WorkFolder work(folder, WorkPrefix);
+    const platform::WorkFolder work(folder, jetimport::WorkPrefix);
     if (!work.isValid()) {
         settle(step.file, Outcome::Refused,
             QStringLiteral("non si può scrivere nella cartella %1: %2")
