@@ -208,6 +208,16 @@ TEST_F(JetFolderTest, ConvertsEveryArchiveAndKeepsTheOriginals)
     EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/"))
                   + shell::jetimport::originalName(QStringLiteral("VIA ROMA.TSP"))),
         bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
+    {
+        // The kept original is a copy of its own: the user's file written over in place later
+        // leaves it as it was.
+        QFile changed(expenses);
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_EQ(changed.write("cambiato"), 8);
+    }
+    EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/"))
+                  + shell::jetimport::originalName(QStringLiteral("VIA ROMA.TSP"))),
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
     EXPECT_TRUE(
         noteOf(import, QStringLiteral("ARCHIVI/via roma.tsp")).contains(QDir::toNativeSeparators(converted)));
     {

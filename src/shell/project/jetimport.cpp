@@ -414,10 +414,14 @@ int keepOriginal(const QString &original, const QString &archive, Keeping keepin
         return ENOTDIR;
     for (int n = 1; n <= MaxKeptNames; ++n) {
         const QString candidate = keptPath(archive, n);
-        int error = EXDEV;
-        if (keeping == Keeping::SecondName)
-            error = ::link(encoded(original).constData(), encoded(candidate).constData()) == 0 ? 0 : errno;
-        if (error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS)
+        int error = 0;
+        bool copy = keeping == Keeping::Copy;
+        if (!copy && ::link(encoded(original).constData(), encoded(candidate).constData()) != 0) {
+            error = errno;
+            // A disk without second names, or none across its parts: a copy takes the name.
+            copy = error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS;
+        }
+        if (copy)
             error = copyToFreeName(original, candidate);
         if (error == EEXIST)
             continue;
