@@ -75,8 +75,8 @@ QString keptPath(const QString &archive);
 enum class Keeping {
     /**
      * A second name of the very file, or a copy byte for byte where the disk has no second names:
-     * for an original whose converted archive takes its place, so that its bytes are never
-     * written twice.
+     * for an original whose converted archive takes its place, so that what is kept is the very
+     * file the user had, untouched, and takes no room twice.
      */
     SecondName,
     /**
@@ -148,8 +148,9 @@ Outcome check(const QString &jetPath, ArchiveKind kind);
 /**
  * @brief Converts the Jet file at `jetPath` into a new archive at `built`, a path where nothing
  * is (it is never replaced): Converted when the archive there is whole, of the format of `kind`
- * and synced to the disk, ready to take a name. On any other outcome nothing is left at `built`. `progress`
- * is told of each table and of every few hundred rows, and stops the conversion by returning false.
+ * and synced to the disk, ready to take a name. On any other outcome nothing is left at `built`.
+ * `progress` is told of each table and of every few hundred rows, and stops the conversion by
+ * returning false.
  */
 Outcome convertInto(
     const QString &jetPath, ArchiveKind kind, const QString &built, const ProgressReport &progress = {});
