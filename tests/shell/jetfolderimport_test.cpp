@@ -1,6 +1,7 @@
 #include "shell/project/jetfolderimport.h"
 
 #include "commandrunner.h"
+#include "jetsamples.h"
 #include "platform/archivefile.h"
 #include "platform/db.h"
 #include "platform/recordset.h"
@@ -11,10 +12,10 @@
 #include "support/fixtures.h"
 #include "support/modaluser.h"
 #include "support/scripteddialogs.h"
+#include "support/userfiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -38,32 +39,9 @@ using shell::jetfolder::FolderImport;
 using shell::jetfolder::Outcome;
 
 /** The samples of the Windows version's archives kept with the tests. */
-QString sample(const QString &name)
-{
-    return QStringLiteral(ZAV_TEST_SOURCE_DIR "/shell/data/jet/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool isZavArchive(const QString &path)
 {
     return platform::ArchiveFile::inspect(path).kind() == platform::ArchiveFile::Kind::Database;
-}
-
-/** Every file under a folder, with its bytes: what a run must leave as it was. */
-std::map<QString, QByteArray> filesUnder(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = bytesOf(path);
-    }
-    return files;
 }
 
 class JetFolderTest : public ::testing::Test
@@ -74,7 +52,7 @@ protected:
     {
         const QString target = source.filePath(path);
         QDir().mkpath(QFileInfo(target).path());
-        EXPECT_TRUE(QFile::copy(sample(sampleName), target)) << path.toStdString();
+        EXPECT_TRUE(QFile::copy(jetSample(sampleName), target)) << path.toStdString();
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
     }
@@ -206,7 +184,7 @@ TEST_F(JetFolderTest, ConvertsEveryArchiveAndKeepsTheOriginals)
         { "copia/VIA ROMA.TSP", Outcome::Refused },
     };
     EXPECT_EQ(outcomes(import), expected);
-    EXPECT_EQ(bytesOf(withoutTerraces), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_EQ(bytesOf(withoutTerraces), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
     EXPECT_TRUE(noteOf(import, QStringLiteral("ALTRO.CDB")).contains(QStringLiteral("ALTRO.TER")));
     EXPECT_TRUE(
         noteOf(import, QStringLiteral("copia/VIA ROMA.TSP")).contains(QStringLiteral("via roma.tsp")));
@@ -217,19 +195,29 @@ TEST_F(JetFolderTest, ConvertsEveryArchiveAndKeepsTheOriginals)
     EXPECT_EQ(bytesOf(report), QByteArray("{\\rtf1 relazione}"));
     const QString kept = source.filePath(QStringLiteral("Originali Windows/"));
     EXPECT_EQ(bytesOf(kept + shell::jetimport::originalName(QStringLiteral("VIA ROMA.CDB"))),
-        bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
     EXPECT_EQ(bytesOf(kept + shell::jetimport::originalName(QStringLiteral("VIA ROMA.TER"))),
-        bytesOf(sample(QStringLiteral("VIA ROMA.TER"))));
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TER"))));
     EXPECT_TRUE(noteOf(import, QStringLiteral("VIA ROMA.CDB")).contains(QStringLiteral("Originali Windows")));
     EXPECT_TRUE(noteOf(import, QStringLiteral("ROTTO.CDB")).contains(QStringLiteral("ROTTO.CDB")));
 
     // The expense archive under the name the expense form looks for; the file of the folder untouched.
     const QString converted = archives(QStringLiteral("VIA ROMA.TSP"));
     EXPECT_TRUE(isZavArchive(converted));
-    EXPECT_EQ(bytesOf(expenses), bytesOf(sample(QStringLiteral("VIA ROMA.TSP"))));
+    EXPECT_EQ(bytesOf(expenses), bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
     EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/"))
                   + shell::jetimport::originalName(QStringLiteral("VIA ROMA.TSP"))),
-        bytesOf(sample(QStringLiteral("VIA ROMA.TSP"))));
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
+    {
+        // The kept original is a copy of its own: the user's file written over in place later
+        // leaves it as it was.
+        QFile changed(expenses);
+        ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+        ASSERT_EQ(changed.write("cambiato"), 8);
+    }
+    EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/"))
+                  + shell::jetimport::originalName(QStringLiteral("VIA ROMA.TSP"))),
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
     EXPECT_TRUE(
         noteOf(import, QStringLiteral("ARCHIVI/via roma.tsp")).contains(QDir::toNativeSeparators(converted)));
     {
@@ -252,8 +240,8 @@ TEST_F(JetFolderTest, ASecondRunConvertsOnlyWhatIsNew)
         FolderImport first(source.path());
         runAll(first);
     }
-    const std::map<QString, QByteArray> before = filesUnder(source.path());
-    const std::map<QString, QByteArray> programBefore = filesUnder(folder.file(QStringLiteral("ARCHIVI")));
+    const QMap<QString, QByteArray> before = folderContents(source.path());
+    const QMap<QString, QByteArray> programBefore = folderContents(folder.file(QStringLiteral("ARCHIVI")));
     const QString added = put(QStringLiteral("VECCHIO.CDB"), QStringLiteral("NUOVO.CDB"));
     // The terrace archive of a project already converted, copied later: brought over alone.
     const QString terraces = put(QStringLiteral("VIA ROMA.TER"), QStringLiteral("VIA ROMA.TER"));
@@ -271,13 +259,13 @@ TEST_F(JetFolderTest, ASecondRunConvertsOnlyWhatIsNew)
     EXPECT_EQ(outcomes(again), expected);
     EXPECT_TRUE(isZavArchive(added));
     EXPECT_TRUE(isZavArchive(terraces));
-    std::map<QString, QByteArray> after = filesUnder(source.path());
+    QMap<QString, QByteArray> after = folderContents(source.path());
     for (const QString &name : { QStringLiteral("NUOVO.CDB"), QStringLiteral("VIA ROMA.TER") }) {
-        after.erase(name);
-        after.erase(QStringLiteral("Originali Windows/") + shell::jetimport::originalName(name));
+        after.remove(name);
+        after.remove(QStringLiteral("Originali Windows/") + shell::jetimport::originalName(name));
     }
     EXPECT_EQ(after, before);
-    EXPECT_EQ(filesUnder(folder.file(QStringLiteral("ARCHIVI"))), programBefore);
+    EXPECT_EQ(folderContents(folder.file(QStringLiteral("ARCHIVI"))), programBefore);
 }
 
 // An archive of this program where a conversion would go is replaced only when the user says so;
@@ -374,7 +362,7 @@ TEST_F(JetFolderTest, FilesOfTheProgramFolderAreConvertedWhereTheyLie)
     for (const auto &[name, path] : { std::pair { QStringLiteral("UTENTE.MDB"), userData },
              std::pair { QStringLiteral("VIA ROMA.TSP"), expenses } }) {
         QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(sample(name), path));
+        ASSERT_TRUE(QFile::copy(jetSample(name), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -387,9 +375,9 @@ TEST_F(JetFolderTest, FilesOfTheProgramFolderAreConvertedWhereTheyLie)
     EXPECT_TRUE(isZavArchive(userData));
     EXPECT_TRUE(isZavArchive(expenses));
     EXPECT_EQ(bytesOf(folder.file(QStringLiteral("Originali Windows/UTENTE.MDB.mdb"))),
-        bytesOf(sample(QStringLiteral("UTENTE.MDB"))));
+        bytesOf(jetSample(QStringLiteral("UTENTE.MDB"))));
     EXPECT_EQ(bytesOf(archives(QStringLiteral("Originali Windows/VIA ROMA.TSP.mdb"))),
-        bytesOf(sample(QStringLiteral("VIA ROMA.TSP"))));
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
 }
 
 // A stop keeps each step finished whole, and leaves nothing of the step at work or of those after
@@ -410,8 +398,8 @@ TEST_F(JetFolderTest, AStopKeepsWhatWasFinished)
     import.stop();
 
     EXPECT_TRUE(isZavArchive(first));
-    EXPECT_EQ(bytesOf(second), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
-    EXPECT_EQ(bytesOf(third), bytesOf(sample(QStringLiteral("VECCHIO.CDB"))));
+    EXPECT_EQ(bytesOf(second), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_EQ(bytesOf(third), bytesOf(jetSample(QStringLiteral("VECCHIO.CDB"))));
     const std::map<QString, Outcome> expected = {
         { "A.CDB", Outcome::Converted },
         { "B.CDB", Outcome::Refused },
@@ -529,7 +517,7 @@ TEST_F(JetFolderWindowTest, InterrompiAndEscStopTheRun)
             EXPECT_TRUE(window.list->topLevelItem(0)->text(2).contains(QStringLiteral("interrotta")));
             window.closeButton->click();
         }));
-        EXPECT_EQ(bytesOf(project), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
+        EXPECT_EQ(bytesOf(project), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
     }
 }
 
@@ -557,15 +545,15 @@ TEST_F(JetFolderWindowTest, NothingIsDoneWithoutAFolderOrAfterAnnulla)
     ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("rip_spese2.mdb")), ours));
     const QString project = put(QStringLiteral("VIA ROMA.CDB"), QStringLiteral("VIA ROMA.CDB"));
     put(QStringLiteral("VIA ROMA.TSP"), QStringLiteral("VIA ROMA.TSP"));
-    const std::map<QString, QByteArray> before = filesUnder(source.path());
+    const QMap<QString, QByteArray> before = folderContents(source.path());
     const QByteArray oursBefore = bytesOf(ours);
     EXPECT_FALSE(runCommand([](shell::JetFolderImportWindow &) {}, platform::MsgResult::Cancel));
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_TRUE(boxes.messages().first().contains(QDir::toNativeSeparators(ours)));
     EXPECT_EQ(boxes.shown().last().defaultButton, platform::MsgDefault::Second);
-    EXPECT_EQ(filesUnder(source.path()), before);
+    EXPECT_EQ(folderContents(source.path()), before);
     EXPECT_EQ(bytesOf(ours), oursBefore);
-    EXPECT_EQ(bytesOf(project), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_EQ(bytesOf(project), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
 }
 
 } // namespace

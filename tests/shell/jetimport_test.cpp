@@ -3,6 +3,7 @@
 
 #include "engine/var_gbl.h"
 #include "expenses/expensearchive.h"
+#include "jetsamples.h"
 #include "platform/db.h"
 #include "platform/projectrecord.h"
 #include "platform/vb.h"
@@ -14,10 +15,9 @@
 #include "support/fixtures.h"
 #include "support/fullfiledisk.h"
 #include "support/scripteddialogs.h"
+#include "support/userfiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -42,19 +42,11 @@ namespace operations = zav::shell::archiveoperations;
 using jetimport::ArchiveKind;
 using jetimport::FieldKind;
 using jetimport::Outcome;
+using zav::test::bytesOf;
+using zav::test::folderContents;
+using zav::test::jetSample;
 
 namespace {
-
-QString sample(const QString &name)
-{
-    return QStringLiteral(ZAV_TEST_SOURCE_DIR "/shell/data/jet/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -66,23 +58,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString copySample(const QString &name, const QString &folder, const QString &as = QString())
 {
     const QString target = QDir(folder).filePath(as.isEmpty() ? name : as);
-    writeFile(target, bytesOf(sample(name)));
+    writeFile(target, bytesOf(jetSample(name)));
     return target;
-}
-
-/** Every entry under a folder, hidden ones too, with a digest of each file's bytes. */
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        entries.insert(QDir(folder).relativeFilePath(path),
-            it.fileInfo().isFile() ? QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256)
-                                   : QByteArray("folder"));
-    }
-    return entries;
 }
 
 QStringList columnsOf(Database &db, const QString &schema, const QString &table)
@@ -219,7 +196,7 @@ TEST_F(JetImport, TheSamplesComeBackValueForValue)
         const Outcome outcome = jetimport::convertFile(original, item.kind, target);
         ASSERT_TRUE(outcome.converted()) << outcome.text.toStdString();
         EXPECT_EQ(bytesOf(original), before);
-        expectSameArchive(target, sample(name + QStringLiteral(".sqlite")), item.appended);
+        expectSameArchive(target, jetSample(name + QStringLiteral(".sqlite")), item.appended);
         if (item.kind == ArchiveKind::Project) {
             EXPECT_EQ(operations::layoutProblems(target), QString());
         }
@@ -321,12 +298,12 @@ TEST_F(JetImport, ApriConvertsTheProjectWithItsTerracesAndKeepsTheOriginals)
     EXPECT_EQ(dialogs.shown().first().buttons, zav::platform::MsgButtons::YesNo);
 
     // The originals, byte for byte, where the question said.
-    EXPECT_EQ(bytesOf(keptArchive), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
-    EXPECT_EQ(bytesOf(keptTerraces), bytesOf(sample(QStringLiteral("VIA ROMA.TER"))));
+    EXPECT_EQ(bytesOf(keptArchive), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_EQ(bytesOf(keptTerraces), bytesOf(jetSample(QStringLiteral("VIA ROMA.TER"))));
     // The project opened is the converted one, with its terrace archive its own.
     EXPECT_EQ(VAR_GBL.progetto_corrente.value_or(QString()), archive);
     EXPECT_EQ(VAR_GBL.archivio_terrazze, terraces);
-    expectSameArchive(archive, sample(QStringLiteral("VIA ROMA.CDB.sqlite")));
+    expectSameArchive(archive, jetSample(QStringLiteral("VIA ROMA.CDB.sqlite")));
     EXPECT_EQ(zav::platform::projectrecord::ownerOf(terraces), archive);
     // No file of the originals folder is listed as a project.
     EXPECT_TRUE(QDir(originals).entryList({ QStringLiteral("*.cdb") }, QDir::Files).isEmpty());
@@ -342,20 +319,20 @@ TEST_F(JetImport, ApriConvertsTheProjectWithItsTerracesAndKeepsTheOriginals)
     dialogs.answer(MsgResult::Yes);
     dialogs.answer(MsgResult::Yes);
     EXPECT_TRUE(operations::deleteProject(folder, QStringLiteral("VIA ROMA.CDB")));
-    EXPECT_EQ(bytesOf(keptArchive), bytesOf(sample(QStringLiteral("VIA ROMA.CDB"))));
-    EXPECT_EQ(bytesOf(keptTerraces), bytesOf(sample(QStringLiteral("VIA ROMA.TER"))));
+    EXPECT_EQ(bytesOf(keptArchive), bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB"))));
+    EXPECT_EQ(bytesOf(keptTerraces), bytesOf(jetSample(QStringLiteral("VIA ROMA.TER"))));
 }
 
 TEST_F(JetImport, ApriAnsweredNoChangesNothing)
 {
     copySample(QStringLiteral("VIA ROMA.CDB"), dir.path());
     copySample(QStringLiteral("VIA ROMA.TER"), dir.path());
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
     dialogs.answer(MsgResult::No);
     EXPECT_FALSE(operations::openProject(dir.path(), QStringLiteral("VIA ROMA.CDB")));
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderContents(dir.path()), before);
 }
 
 TEST_F(JetImport, UnderThePointTheCommasOfTheWindowsVersionAreOfferedForConversion)
@@ -378,7 +355,7 @@ TEST_F(JetImport, AFullDiskLeavesTheProjectAsItWas)
 {
     copySample(QStringLiteral("VIA ROMA.CDB"), dir.path());
     copySample(QStringLiteral("VIA ROMA.TER"), dir.path());
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
     dialogs.answer(MsgResult::Yes);
     {
         const zav::test::FullFileDisk full(32 * 1024);
@@ -388,7 +365,7 @@ TEST_F(JetImport, AFullDiskLeavesTheProjectAsItWas)
     EXPECT_TRUE(dialogs.shown().last().text.contains(QStringLiteral("VIA ROMA.CDB")))
         << dialogs.shown().last().text.toStdString();
     EXPECT_FALSE(VAR_GBL.progetto_corrente);
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(folderContents(dir.path()), before);
 }
 
 TEST_F(JetImport, AnOlderProjectOpensInTheCurrentFormatAndRecalculatesTheSameThousandths)
@@ -431,8 +408,8 @@ TEST_F(JetImport, AnOlderProjectOpensInTheCurrentFormatAndRecalculatesTheSameTho
 
 TEST_F(JetImport, RefusalsNameTheFileAndWriteNothing)
 {
-    const QByteArray project = bytesOf(sample(QStringLiteral("VIA ROMA.CDB")));
-    const QByteArray terraces = bytesOf(sample(QStringLiteral("VIA ROMA.TER")));
+    const QByteArray project = bytesOf(jetSample(QStringLiteral("VIA ROMA.CDB")));
+    const QByteArray terraces = bytesOf(jetSample(QStringLiteral("VIA ROMA.TER")));
     const auto patched = [](QByteArray bytes, int offset, char flip) {
         bytes[offset] = char(bytes[offset] ^ flip);
         return bytes;
@@ -477,7 +454,7 @@ TEST_F(JetImport, RefusalsNameTheFileAndWriteNothing)
         writeFile(archive, item.archive);
         if (!item.terraces.isEmpty())
             writeFile(folder.filePath(QStringLiteral("VIA ROMA.TER")), item.terraces);
-        const QMap<QString, QByteArray> before = snapshot(folder.path());
+        const QMap<QString, QByteArray> before = folderContents(folder.path());
         dialogs.clear();
         if (item.asked)
             dialogs.answer(MsgResult::Yes);
@@ -490,7 +467,7 @@ TEST_F(JetImport, RefusalsNameTheFileAndWriteNothing)
         EXPECT_EQ(dialogs.shown().size(), item.asked ? 2 : 1);
         EXPECT_EQ(dialogs.pendingAnswers(), 0);
         EXPECT_FALSE(VAR_GBL.progetto_corrente);
-        EXPECT_EQ(snapshot(folder.path()), before);
+        EXPECT_EQ(folderContents(folder.path()), before);
     }
 }
 
@@ -503,11 +480,11 @@ TEST_F(JetImport, TheExpenseFormOffersAnExpenseArchiveOfTheWindowsVersion)
     using Offer = zav::expenses::ExpenseArchive::WindowsOffer;
 
     // No: the file stays as it was.
-    const QMap<QString, QByteArray> before = snapshot(archivi);
+    const QMap<QString, QByteArray> before = folderContents(archivi);
     dialogs.answer(MsgResult::No);
     EXPECT_EQ(
         zav::expenses::ExpenseArchive::offerWindowsArchive(QStringLiteral("via roma")), Offer::NotConverted);
-    EXPECT_EQ(snapshot(archivi), before);
+    EXPECT_EQ(folderContents(archivi), before);
 
     // Yes: converted in place, the original kept beside.
     dialogs.clear();
@@ -518,9 +495,9 @@ TEST_F(JetImport, TheExpenseFormOffersAnExpenseArchiveOfTheWindowsVersion)
         Offer::Converted);
     EXPECT_EQ(offered, path);
     EXPECT_TRUE(dialogs.shown().first().text.contains(QStringLiteral("Originali Windows")));
-    expectSameArchive(path, sample(QStringLiteral("VIA ROMA.TSP.sqlite")));
+    expectSameArchive(path, jetSample(QStringLiteral("VIA ROMA.TSP.sqlite")));
     EXPECT_EQ(bytesOf(QDir(archivi).filePath(QStringLiteral("Originali Windows/VIA ROMA.TSP.mdb"))),
-        bytesOf(sample(QStringLiteral("VIA ROMA.TSP"))));
+        bytesOf(jetSample(QStringLiteral("VIA ROMA.TSP"))));
     // The expense form's list of archives does not show the original.
     EXPECT_TRUE(QDir(QDir(archivi).filePath(QStringLiteral("Originali Windows")))
                     .entryList({ QStringLiteral("*.tsp") }, QDir::Files)

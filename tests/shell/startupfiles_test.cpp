@@ -1,13 +1,14 @@
 #include "shellformsfixture.h"
 
+#include "jetsamples.h"
 #include "platform/db.h"
 #include "shell/forms/frm_dati_utente.h"
 #include "shell/forms/inizio.h"
 #include "shell/project/passwordsettings.h"
 #include "shell/project/startupfiles.h"
+#include "support/userfiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -21,29 +22,6 @@ using platform::FormRegistry;
 using platform::MsgResult;
 
 /** The program folder's databases as the Windows version kept them, each beside what it must give. */
-QString sample(const QString &name)
-{
-    return QStringLiteral(ZAV_TEST_SOURCE_DIR "/shell/data/jet/") + name;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/** Every file under a folder with its bytes, to see that nothing changed. */
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), bytesOf(path));
-    }
-    return files;
-}
-
 /**
  * A SQLite database's tables as stored: each field's name and declared type in order, and every
  * row in stored order with each value as SQLite keeps it (its kind shows: 'text', 1, 1.5, NULL).
@@ -87,7 +65,7 @@ protected:
     {
         const QString path = folder.file(name);
         QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(sample(name), path));
+        EXPECT_TRUE(QFile::copy(jetSample(name), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
@@ -112,8 +90,8 @@ TEST_F(StartupFilesTest, SayYesAndEachDatabaseComesBackValueForValueWithItsOrigi
         EXPECT_TRUE(question.contains(QStringLiteral("resta com'è")));
         EXPECT_TRUE(question.contains(QDir::toNativeSeparators(kept)));
         EXPECT_EQ(boxes.shown().at(0).buttons, platform::MsgButtons::YesNo);
-        EXPECT_EQ(contentsOf(path), contentsOf(sample(name + QStringLiteral(".sqlite"))));
-        EXPECT_EQ(bytesOf(kept), bytesOf(sample(name)));
+        EXPECT_EQ(contentsOf(path), contentsOf(jetSample(name + QStringLiteral(".sqlite"))));
+        EXPECT_EQ(bytesOf(kept), bytesOf(jetSample(name)));
         // Nothing of the work is left in the program folder.
         EXPECT_TRUE(QDir(folder.path())
                         .entryList({ QStringLiteral(".zav-windows-*") }, QDir::AllEntries | QDir::Hidden)
@@ -153,14 +131,14 @@ TEST_F(StartupFilesTest, SayNoAndNothingChanges)
 {
     putWindowsFile(QStringLiteral("vga.drv"));
     putWindowsFile(QStringLiteral("UTENTE.MDB"));
-    const QMap<QString, QByteArray> before = snapshot(folder.path());
+    const QMap<QString, QByteArray> before = folderContents(folder.path());
     boxes.answer(MsgResult::No);
     boxes.answer(MsgResult::No);
 
     shell::startupfiles::offerConversions();
 
     EXPECT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(snapshot(folder.path()), before);
+    EXPECT_EQ(folderContents(folder.path()), before);
     EXPECT_FALSE(QFileInfo::exists(shell::startupfiles::originalsFolder()));
 }
 
@@ -203,7 +181,7 @@ TEST_F(StartupFilesTest, AFileThatCannotBeReadIsNamedWithItsProblemAndLeftAsItIs
                 return bytes;
             },
             QStringLiteral("protetto da una password") },
-        { "of another program", [](QByteArray) { return bytesOf(sample(QStringLiteral("vga.drv"))); },
+        { "of another program", [](QByteArray) { return bytesOf(jetSample(QStringLiteral("vga.drv"))); },
             QStringLiteral("non contiene la tabella DATI") },
     };
     for (const Case &bad : cases) {
@@ -213,7 +191,7 @@ TEST_F(StartupFilesTest, AFileThatCannotBeReadIsNamedWithItsProblemAndLeftAsItIs
         QFile::remove(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray spoilt = bad.spoil(bytesOf(sample(QStringLiteral("UTENTE.MDB"))));
+        const QByteArray spoilt = bad.spoil(bytesOf(jetSample(QStringLiteral("UTENTE.MDB"))));
         file.write(spoilt);
         file.close();
 

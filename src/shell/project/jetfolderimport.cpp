@@ -2,15 +2,14 @@
 
 #include "expenses/expensearchive.h"
 #include "platform/archivefile.h"
-#include "platform/dberror.h"
 #include "platform/ownedfiles.h"
 #include "platform/programfolder.h"
 #include "platform/ui/formregistry.h"
 #include "platform/workfolder.h"
 #include "shell/forms/shellforms.h"
+#include "shell/project/filesync.h"
 #include "shell/project/jetimport.h"
 #include "shell/project/projectfiles.h"
-#include "shell/project/startupfiles.h"
 #include "shell/project/windowsarchives.h"
 
 #include <QDir>
@@ -26,9 +25,6 @@ namespace zav::shell::jetfolder {
 namespace {
 
 using platform::OwnedFiles;
-
-/** The prefix of the work folders where a step builds what it puts in the program's folders. */
-const QString WorkPrefix = QStringLiteral(".zav-importa-");
 
 QString native(const QString &path)
 {
@@ -49,17 +45,12 @@ struct KeptNames
 
 KeptNames keptNames(const QString &target)
 {
-    const QFileInfo info(target);
-    const QDir folder(QDir(info.path()).filePath(jetimport::OriginalsFolder));
-    const QString name = jetimport::originalName(info.fileName());
     KeptNames names;
+    names.free = jetimport::keptPath(target);
     for (int n = 1;; ++n) {
-        const QString candidate = folder.filePath(n == 1 ? name : OwnedFiles::numberedName(name, n));
-        const QFileInfo kept(candidate);
-        if (!kept.exists() && !kept.isSymLink()) {
-            names.free = candidate;
+        const QString candidate = jetimport::keptPath(target, n);
+        if (candidate == names.free)
             return names;
-        }
         names.latest = candidate;
     }
 }
@@ -101,27 +92,6 @@ QString targetOf(const FolderFile &file)
     }
 }
 
-/** Converts the file of the folder into a new database at `built`. */
-jetimport::Outcome convert(
-    const FolderFile &file, const QString &built, const jetimport::ProgressReport &going)
-{
-    if (const std::optional<jetimport::ArchiveKind> kind = archiveKind(file.role))
-        return jetimport::convertInto(file.path, *kind, built, going);
-    // The user data and the settings: a few rows, converted at once.
-    jetimport::Outcome outcome;
-    try {
-        startupfiles::convertInto(file.path, built);
-        outcome.status = jetimport::Outcome::Status::Converted;
-    } catch (const platform::JetError &error) {
-        outcome.status = jetimport::Outcome::Status::Refused;
-        outcome.problem = error.problem();
-        outcome.text = error.message();
-    } catch (const platform::DbError &error) {
-        outcome.text = platform::failureText(error);
-    }
-    return outcome;
-}
-
 QString stoppedNote()
 {
     return QStringLiteral("importazione interrotta prima di questo file: non è stato convertito");
@@ -156,15 +126,15 @@ QString placeFailure(const QString &target, int error)
  */
 QString keepOriginal(const QString &source, const QString &target, QString &kept)
 {
-    kept = keptNames(target).free;
-    if (!QDir().mkpath(QFileInfo(kept).path()))
-        return QStringLiteral("la cartella %1 non si può creare").arg(native(QFileInfo(kept).path()));
-    const projectfiles::FileOutcome copied = projectfiles::copyAll({ { source, kept } });
-    if (copied == projectfiles::FileOutcome::Done)
+    const int error = jetimport::keepOriginal(source, target, jetimport::Keeping::Copy, kept);
+    if (error == 0)
         return QString();
-    return copied == projectfiles::FileOutcome::DiskFull
+    const QString folder = jetimport::originalsFolderOf(target);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("la cartella %1 non si può creare").arg(native(folder));
+    return error == ENOSPC || error == EDQUOT
         ? QStringLiteral("il disco è pieno")
-        : QStringLiteral("%1 non si può scrivere").arg(native(kept));
+        : QStringLiteral("%1 non si può scrivere").arg(native(jetimport::keptPath(target)));
 }
 
 QString convertedNote(
@@ -239,7 +209,7 @@ void FolderImport::plan()
         if (projectfiles::isSameFile(target, file.path)) {
             // Met where the program keeps it: brought over in place, as the program does when it
             // meets it there.
-            if (archiveKind(file.role))
+            if (!isProgramDatabase(file.role))
                 m_steps.append({ i, file.path });
             else
                 m_steps.append({ i, target, OwnedFiles::plainFile(target), true });
@@ -454,7 +424,7 @@ void FolderImport::runFile(const Step &step, const Report &going)
         return;
     }
     const QString folder = QFileInfo(target).path();
-    const platform::WorkFolder work(folder, WorkPrefix);
+    const platform::WorkFolder work(folder, jetimport::WorkPrefix);
     if (!work.isValid()) {
         settle(step.file, Outcome::Refused,
             QStringLiteral("non si può scrivere nella cartella %1: %2")
@@ -463,7 +433,8 @@ void FolderImport::runFile(const Step &step, const Report &going)
         return;
     }
     const QString built = work.filePath(QFileInfo(target).fileName());
-    const jetimport::Outcome converted = convert(file, built, going);
+    const jetimport::Outcome converted
+        = jetimport::convertInto(file.path, *archiveKind(file.role), built, going);
     if (!converted.converted()) {
         settle(step.file, Outcome::Refused,
             converted.status == jetimport::Outcome::Status::Stopped ? stoppedWhileNote() : converted.text);
@@ -489,6 +460,7 @@ void FolderImport::runFile(const Step &step, const Report &going)
         settle(step.file, Outcome::Refused, placeFailure(target, placed));
         return;
     }
+    syncToDisk(folder, true);
     if (!step.inPlace)
         notKept = keepOriginal(file.path, target, kept);
     settle(step.file, Outcome::Converted, convertedNote(file.path, target, kept, notKept));

@@ -1,7 +1,6 @@
 #include "shell/project/jetfolderscan.h"
 
 #include "platform/archivefile.h"
-#include "platform/jetfile.h"
 #include "shell/project/jetimport.h"
 #include "shell/project/projectfiles.h"
 
@@ -15,7 +14,6 @@ namespace zav::shell::jetfolder {
 namespace {
 
 using platform::ArchiveFile;
-using platform::JetFile;
 using projectfiles::ProjectFile;
 
 const QString UserDataName = QStringLiteral("UTENTE.MDB");
@@ -35,27 +33,6 @@ bool beginsAsSqlite(const QString &path)
     return file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-/**
- * Why a Jet file named as the user data or the settings cannot be taken for them, naming what it
- * is; empty when it holds their table.
- */
-QString programDatabaseProblem(const QString &path, FileRole role)
-{
-    const QString wanted = role == FileRole::UserData ? QStringLiteral("DATI") : QStringLiteral("GEPA");
-    try {
-        for (const platform::JetTable &table : JetFile::open(path).tables()) {
-            if (table.name.compare(wanted, Qt::CaseInsensitive) == 0)
-                return QString();
-        }
-    } catch (const platform::JetError &error) {
-        return error.message();
-    }
-    return QStringLiteral("è un database di Access che non contiene %1 di Zav (non ha la tabella %2)")
-        .arg(role == FileRole::UserData ? QStringLiteral("i dati utente")
-                                        : QStringLiteral("la password di avvio"),
-            wanted);
-}
-
 /** What the file holds: a Jet archive, an archive of this program, or neither and why. */
 FolderFile look(const QString &path, FileRole role)
 {
@@ -69,18 +46,12 @@ FolderFile look(const QString &path, FileRole role)
             found.problem = file.problem();
         return found;
     }
-    if (const std::optional<jetimport::ArchiveKind> kind = archiveKind(role)) {
-        // An archive is looked at whole: another program's database is refused here, not halfway.
-        const jetimport::Outcome checked = jetimport::check(path, *kind);
-        if (checked.converted())
-            found.state = FileState::Jet;
-        else
-            found.problem = checked.text;
-    } else {
-        found.problem = programDatabaseProblem(path, role);
-        if (found.problem.isEmpty())
-            found.state = FileState::Jet;
-    }
+    // Looked at before anything is done: another program's database is refused here, not halfway.
+    const jetimport::Outcome checked = jetimport::check(path, *archiveKind(role));
+    if (checked.converted())
+        found.state = FileState::Jet;
+    else
+        found.problem = checked.text;
     return found;
 }
 
@@ -180,9 +151,19 @@ std::optional<jetimport::ArchiveKind> archiveKind(FileRole role)
         return jetimport::ArchiveKind::Terraces;
     case FileRole::Expenses:
         return jetimport::ArchiveKind::Expenses;
-    default:
-        return std::nullopt;
+    case FileRole::UserData:
+        return jetimport::ArchiveKind::UserData;
+    case FileRole::Settings:
+        return jetimport::ArchiveKind::Settings;
+    case FileRole::Report:
+        break;
     }
+    return std::nullopt;
+}
+
+bool isProgramDatabase(FileRole role)
+{
+    return role == FileRole::UserData || role == FileRole::Settings;
 }
 
 QString shownName(const QString &folder, const QString &path)

@@ -52,9 +52,12 @@ struct FolderFile
  */
 QList<FolderFile> scanFolder(const QString &folder);
 
-/** @brief The archive a file of this role is, for the conversion; none for the program folder's own
- * databases (the user data, the settings). */
+/** @brief The archive a file of this role is, for the conversion; none for a report. */
 std::optional<jetimport::ArchiveKind> archiveKind(FileRole role);
+
+/** @brief Whether a file of this role is one of the program folder's own databases (the user data,
+ * the settings), which are converted into the program folder rather than where they lie. */
+bool isProgramDatabase(FileRole role);
 
 /** @brief The file's name as the list shows it: its path under the folder scanned. */
 QString shownName(const QString &folder, const QString &path);

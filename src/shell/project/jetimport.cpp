@@ -5,6 +5,7 @@
 #include "engine/databasefailure.h"
 #include "expenses/expensearchive.h"
 #include "expenses/money.h"
+#include "platform/archivefile.h"
 #include "platform/db.h"
 #include "platform/failuretexts.h"
 #include "platform/ownedfiles.h"
@@ -27,6 +28,9 @@
 #include <exception>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zav::shell::jetimport {
 
@@ -46,11 +50,15 @@ QString kindName(ArchiveKind kind)
 {
     switch (kind) {
     case ArchiveKind::Project:
-        return QStringLiteral("archivio di progetto");
+        return QStringLiteral("un archivio di progetto");
     case ArchiveKind::Terraces:
-        return QStringLiteral("archivio delle terrazze");
+        return QStringLiteral("un archivio delle terrazze");
     case ArchiveKind::Expenses:
-        return QStringLiteral("archivio spese");
+        return QStringLiteral("un archivio spese");
+    case ArchiveKind::UserData:
+        return QStringLiteral("i dati utente");
+    case ArchiveKind::Settings:
+        return QStringLiteral("la password di avvio");
     }
     return QString();
 }
@@ -64,8 +72,18 @@ QString templateName(ArchiveKind kind)
         return terraces::terracearchive::TemplateFile;
     case ArchiveKind::Expenses:
         return expenses::TemplateFile;
+    case ArchiveKind::UserData:
+        return QStringLiteral("UTENTE.MDB");
+    case ArchiveKind::Settings:
+        return QStringLiteral("vga.drv");
     }
     return QString();
+}
+
+/** Whether the kind is one of the program folder's own databases, its own template. */
+bool isProgramDatabase(ArchiveKind kind)
+{
+    return kind == ArchiveKind::UserData || kind == ArchiveKind::Settings;
 }
 
 /** The tables of the kind's format: a Jet file with none of them is another program's. */
@@ -83,6 +101,12 @@ QStringList formatTables(ArchiveKind kind)
         break;
     case ArchiveKind::Expenses:
         names = expenses::ExpenseArchive::tables();
+        break;
+    case ArchiveKind::UserData:
+        names << QStringLiteral("DATI");
+        break;
+    case ArchiveKind::Settings:
+        names << QStringLiteral("GEPA");
         break;
     }
     return names;
@@ -164,6 +188,10 @@ FieldKind kindOfDeclared(const QString &declared)
 Template readTemplate(ArchiveKind kind)
 {
     const QString path = platform::ProgramFolder::file(templateName(kind));
+    // The user data and the settings converted where the program keeps them: no template there.
+    if (isProgramDatabase(kind)
+        && platform::ArchiveFile::inspect(path).kind() != platform::ArchiveFile::Kind::Database)
+        return Template();
     if (!QFileInfo(path).isFile())
         throw platform::DbError(platform::DbErrorCode::DatabaseNotFound,
             QStringLiteral("Modello \"%1\" non trovato nella cartella del programma.")
@@ -196,8 +224,9 @@ Template readTemplate(ArchiveKind kind)
     return result;
 }
 
-/** A field the template does not know, declared after its Jet kind as the program declares its own. */
-TemplateField fieldOfJetKind(const platform::JetColumn &column)
+/** A field the template does not know, declared after its Jet kind as the program declares its own:
+ * text by its size in an archive, as plain text in the program folder's databases. */
+TemplateField fieldOfJetKind(const platform::JetColumn &column, ArchiveKind kind)
 {
     switch (column.kind) {
     case JetKind::YesNo:
@@ -213,7 +242,7 @@ TemplateField fieldOfJetKind(const platform::JetColumn &column)
     case JetKind::Binary:
         return { QStringLiteral("BLOB"), FieldKind::Blob };
     case JetKind::Text:
-        if (column.size > 0)
+        if (column.size > 0 && !isProgramDatabase(kind))
             return { QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(column.size), FieldKind::Text };
         return { QStringLiteral("TEXT COLLATE NOCASE"), FieldKind::Text };
     case JetKind::DateTime:
@@ -289,6 +318,122 @@ QString originalName(const QString &fileName)
     return fileName + QStringLiteral(".mdb");
 }
 
+QString originalsFolderOf(const QString &archive)
+{
+    return QDir(QFileInfo(archive).absolutePath()).filePath(OriginalsFolder);
+}
+
+namespace {
+
+constexpr int MaxKeptNames = 1000;
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+/** Whether anything, a link included, stands at the path. */
+bool taken(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(encoded(path).constData(), &status) == 0;
+}
+
+} // namespace
+
+QString keptPath(const QString &archive, int n)
+{
+    const QString name = originalName(QFileInfo(archive).fileName());
+    return QDir(originalsFolderOf(archive))
+        .filePath(n == 1 ? name : platform::OwnedFiles::numberedName(name, n));
+}
+
+QString keptPath(const QString &archive)
+{
+    for (int n = 1; n <= MaxKeptNames; ++n) {
+        const QString candidate = keptPath(archive, n);
+        if (!taken(candidate))
+            return candidate;
+    }
+    return keptPath(archive, 1);
+}
+
+int copyToFreeName(const QString &source, const QString &target)
+{
+    const int in = ::open(encoded(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(out, buffer + written, size_t(got - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            written += put;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fsync(out) != 0)
+        error = errno;
+    ::close(out);
+    ::close(in);
+    if (error)
+        ::unlink(encoded(target).constData());
+    return error;
+}
+
+int keepOriginal(const QString &original, const QString &archive, Keeping keeping, QString &kept)
+{
+    const QString folder = originalsFolderOf(archive);
+    if (::mkdir(encoded(folder).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    if (!QFileInfo(folder).isDir())
+        return ENOTDIR;
+    for (int n = 1; n <= MaxKeptNames; ++n) {
+        const QString candidate = keptPath(archive, n);
+        int error = 0;
+        bool copy = keeping == Keeping::Copy;
+        if (!copy && ::link(encoded(original).constData(), encoded(candidate).constData()) != 0) {
+            error = errno;
+            // A disk without second names, or none across its parts: a copy takes the name.
+            copy = error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS;
+        }
+        if (copy)
+            error = copyToFreeName(original, candidate);
+        if (error == EEXIST)
+            continue;
+        if (error == 0) {
+            kept = candidate;
+            syncToDisk(folder, true);
+        }
+        return error;
+    }
+    return EEXIST;
+}
+
 std::optional<QVariant> storedValue(const QVariant &value, JetKind jet, FieldKind field)
 {
     if (value.isNull() || !value.isValid())
@@ -345,10 +490,13 @@ Outcome holdsArchive(const QList<platform::JetTable> &tables, const QString &jet
         if (wanted.contains(table.name, Qt::CaseInsensitive))
             return { Outcome::Status::Converted, JetProblem::None, QString() };
     }
+    const QString lacking = wanted.size() == 1
+        ? QStringLiteral("la tabella %1").arg(wanted.first())
+        : QStringLiteral("nessuna delle tabelle %1").arg(wanted.join(QStringLiteral(", ")));
     return refused(JetProblem::None,
-        QStringLiteral("Il file \"%1\" è un database di Access che non contiene un %2 di Zav (non ha "
-                       "nessuna delle tabelle %3): è il database di un altro programma.")
-            .arg(shown(jetPath), kindName(kind), wanted.join(QStringLiteral(", "))));
+        QStringLiteral("Il file \"%1\" è un database di Access che non contiene %2 di Zav (non contiene "
+                       "%3): è il database di un altro programma.")
+            .arg(shown(jetPath), kindName(kind), lacking));
 }
 
 } // namespace
@@ -393,6 +541,9 @@ QString departures(const QString &built, ArchiveKind kind)
         problems << expenses::ExpenseArchive::missingFields(db);
         return problems.isEmpty() ? QString() : QStringLiteral("- ") + problems.join(QStringLiteral("\n- "));
     }
+    case ArchiveKind::UserData:
+    case ArchiveKind::Settings:
+        break;
     }
     return QString();
 }
@@ -442,7 +593,7 @@ void writeTables(const JetFile &jet, const QList<platform::JetTable> &tables, co
         QStringList declarations;
         QStringList placeholders;
         for (const platform::JetColumn &column : table.columns) {
-            const TemplateField field = known.value(column.name.toUpper(), fieldOfJetKind(column));
+            const TemplateField field = known.value(column.name.toUpper(), fieldOfJetKind(column, kind));
             fields << field;
             declarations << quoted(column.name) + u' ' + field.declaration;
             placeholders << QStringLiteral("?");
@@ -535,8 +686,8 @@ Outcome convertInto(
             platform::Database db = platform::Database::create(built);
             db.setPageCacheLimit(platform::Database::BulkPageCacheKiB);
             // A file of its own that nobody reads until it is whole: its rollback kept in memory and
-            // its pages not synced one commit at a time. It is synced once, whole, before it takes
-            // its name; a conversion that stops on the way is thrown away.
+            // its pages not synced one commit at a time. It is synced once, whole, at the end, before
+            // any caller gives it a name; a conversion that stops on the way is thrown away.
             db.query(QStringLiteral("PRAGMA journal_mode = MEMORY"));
             db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
             writeTables(jet, tables, jetPath, kind, db, progress);
@@ -544,9 +695,12 @@ Outcome convertInto(
         const QString problems = departures(built, kind);
         if (!problems.isEmpty())
             return discard(refused(JetProblem::None,
-                QStringLiteral(
-                    "Il file \"%1\" è un database di Access che non ha la forma di un %2 di Zav:\n%3")
+                QStringLiteral("Il file \"%1\" è un database di Access che non ha la forma di %2 di Zav:\n%3")
                     .arg(shown(jetPath), kindName(kind), problems)));
+        if (const int error = syncToDisk(built))
+            return discard({ Outcome::Status::Failed, JetProblem::None,
+                QStringLiteral("Impossibile convertire il file \"%1\":\n%2")
+                    .arg(shown(jetPath), platform::systemFailureText(error)) });
     } catch (const Ended &ended) {
         return discard(ended.outcome);
     } catch (const JetError &error) {
@@ -577,8 +731,6 @@ Outcome convertFile(
     const Outcome outcome = convertInto(jetPath, kind, built, progress);
     if (!outcome.converted())
         return outcome;
-    if (const int error = syncToDisk(built))
-        return failed(platform::systemFailureText(error));
     if (const int error = platform::OwnedFiles::takeFreeName(built, target)) {
         if (error == EEXIST)
             return failed(QStringLiteral("un file con quel nome esiste già e non viene sostituito."));

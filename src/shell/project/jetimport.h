@@ -17,8 +17,12 @@
  *
  * The archive made holds every table of the Jet file, every field in its order and every row in
  * stored order. A table or field that the template of its kind has (the program folder's
- * "ARCH_MIL.CLO", "TERRAZZE.CLO", "rip_spese2.mdb") takes the template's field kind; any other
- * (user thousandths tables, fields of the user's own) is declared after the Jet field's kind.
+ * "ARCH_MIL.CLO", "TERRAZZE.CLO", "rip_spese2.mdb", "UTENTE.MDB", "vga.drv") takes the template's
+ * field kind; any other (user thousandths tables, fields of the user's own) is declared after the
+ * Jet field's kind. The user data and the settings are their own templates: converted where the
+ * program keeps them, at start-up, the program folder holds no database of this program to read
+ * their fields from, and every field is declared after its Jet kind (text as plain text, as those
+ * databases declare it).
  * Values as this program keeps them: text and memo as text; whole numbers as whole numbers;
  * single and double as numbers, or, in a field the template holds numbers as text in, as text
  * with the decimal comma (the form the Windows version wrote them in); currency exactly, by the
@@ -37,6 +41,8 @@ enum class ArchiveKind {
     Project, ///< NAME.CDB, template "ARCH_MIL.CLO"
     Terraces, ///< NAME.TER, template "TERRAZZE.CLO"
     Expenses, ///< NAME.TSP, template "rip_spese2.mdb"
+    UserData, ///< "UTENTE.MDB", the user's firm data (table DATI), template "UTENTE.MDB"
+    Settings, ///< "vga.drv", the start-up password (table GEPA), template "vga.drv"
 };
 
 /** @brief The kind an archive's file name says by its extension (".CDB", ".TER", ".TSP", in any
@@ -53,6 +59,46 @@ inline constexpr QLatin1String OriginalsFolder("Originali Windows");
 /** @brief The name an original is kept under in OriginalsFolder: "VIA ROMA.CDB" gives
  * "VIA ROMA.CDB.mdb". */
 QString originalName(const QString &fileName);
+
+/** @brief The folder OriginalsFolder beside the archive at `archive`. */
+QString originalsFolderOf(const QString &archive);
+
+/** @brief The n-th name (from 1) the original of `archive` may be kept under in its originals
+ * folder: originalName(), then its numbered names. */
+QString keptPath(const QString &archive, int n);
+
+/** @brief Where the original of `archive` will be kept: the first of keptPath()'s names where
+ * nothing, not even a link, is. */
+QString keptPath(const QString &archive);
+
+/** @brief How an original is kept beside the archive converted from it. */
+enum class Keeping {
+    /**
+     * A second name of the very file, or a copy byte for byte where the disk has no second names:
+     * for an original whose converted archive takes its place, so that what is kept is the very
+     * file the user had, untouched, and takes no room twice.
+     */
+    SecondName,
+    /**
+     * A copy byte for byte: for an original that stays where it is (a folder copied from the
+     * Windows PC), so that a later change to it there cannot change what is kept, by which a later
+     * run knows what it converted.
+     */
+    Copy,
+};
+
+/**
+ * @brief Keeps the original at `original` in the originals folder beside `archive` (made when
+ * missing), under the first free name of keptPath(archive, n), never replacing anything: 0 with
+ * `kept` set, or the system's error (ENOTDIR when the originals folder cannot be one); nothing of
+ * a failed copy is left.
+ */
+int keepOriginal(const QString &original, const QString &archive, Keeping keeping, QString &kept);
+
+/** @brief Copies a file to a name where nothing is, byte for byte and onto the disk, never
+ * replacing, never through a link at the source: 0, EEXIST when the name is taken, or the system's
+ * error (the half copy removed). */
+int copyToFreeName(const QString &source, const QString &target);
 
 /** @brief Where a conversion has got to, told to its caller (a progress window, a stop button). */
 struct Progress
@@ -101,16 +147,17 @@ Outcome check(const QString &jetPath, ArchiveKind kind);
 
 /**
  * @brief Converts the Jet file at `jetPath` into a new archive at `built`, a path where nothing
- * is (it is never replaced): Converted when the archive there is whole and of the format of
- * `kind`. On any other outcome nothing is left at `built`. `progress` is told of each table and
- * of every few hundred rows, and stops the conversion by returning false.
+ * is (it is never replaced): Converted when the archive there is whole, of the format of `kind`
+ * and synced to the disk, ready to take a name. On any other outcome nothing is left at `built`.
+ * `progress` is told of each table and of every few hundred rows, and stops the conversion by
+ * returning false.
  */
 Outcome convertInto(
     const QString &jetPath, ArchiveKind kind, const QString &built, const ProgressReport &progress = {});
 
 /**
  * @brief Converts the Jet file at `jetPath` into a new archive at `target`: built aside in a work
- * folder of the run's own in the folder of `target` (".zav-windows-…"), synced, and given the name
+ * folder of the run's own in the folder of `target` (".zav-windows-…"), and given the name
  * `target` only while no file has it (Failed, naming what is there, otherwise). The Jet file
  * stays as it is. For a command that brings many files over.
  */

@@ -60,93 +60,6 @@ bool isPlainFile(const QString &path)
     return ::lstat(encoded(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-/** Copies a file to a name where nothing is, byte for byte, never replacing: 0, EEXIST when the
- * name is taken, or the system's error (the half copy removed). */
-int copyToFreeName(const QString &source, const QString &target)
-{
-    const int in = ::open(encoded(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    const int out = ::open(encoded(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (got == 0)
-            break;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(out, buffer + written, size_t(got - written));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                error = errno;
-                break;
-            }
-            written += put;
-        }
-        if (error)
-            break;
-    }
-    if (!error && ::fsync(out) != 0)
-        error = errno;
-    ::close(out);
-    ::close(in);
-    if (error)
-        ::unlink(encoded(target).constData());
-    return error;
-}
-
-QString originalsFolderOf(const QString &path)
-{
-    return QDir(QFileInfo(path).absolutePath()).filePath(jetimport::OriginalsFolder);
-}
-
-/** The n-th name an original may be kept under (n from 1). */
-QString keptName(const QString &path, int n)
-{
-    const QString name = jetimport::originalName(QFileInfo(path).fileName());
-    return n == 1 ? name : OwnedFiles::numberedName(name, n);
-}
-
-constexpr int MaxKeptNames = 1000;
-
-/**
- * Gives the original at `path` a second name in its originals folder (made when missing), the
- * first of its names there that is free: 0, or the system's error. Where the disk has no second
- * names, a copy byte for byte.
- */
-int keepOriginal(const QString &path, QString &kept)
-{
-    const QString folder = originalsFolderOf(path);
-    if (::mkdir(encoded(folder).constData(), 0777) != 0 && errno != EEXIST)
-        return errno;
-    if (!QFileInfo(folder).isDir())
-        return ENOTDIR;
-    for (int n = 1; n <= MaxKeptNames; ++n) {
-        const QString candidate = QDir(folder).filePath(keptName(path, n));
-        int error = ::link(encoded(path).constData(), encoded(candidate).constData()) == 0 ? 0 : errno;
-        if (error == EXDEV || error == EPERM || error == EMLINK || error == ENOTSUP || error == ENOSYS)
-            error = copyToFreeName(path, candidate);
-        if (error == EEXIST)
-            continue;
-        if (error == 0)
-            kept = candidate;
-        return error;
-    }
-    return EEXIST;
-}
-
 /** One file on its way over. */
 struct Item
 {
@@ -167,7 +80,7 @@ void putBack(const Item &item, const platform::WorkFolder &work)
     if (OwnedFiles::plainFile(source) != item.original) {
         source = work.filePath(QStringLiteral("originale-") + QFileInfo(item.file.path).fileName());
         if (::link(encoded(item.kept).constData(), encoded(source).constData()) != 0
-            && copyToFreeName(item.kept, source) != 0)
+            && jetimport::copyToFreeName(item.kept, source) != 0)
             return;
     }
     OwnedFiles::replaceChecked(source, item.file.path, item.converted, [](const QString &) { return true; });
@@ -194,7 +107,7 @@ QString keptLines(const QList<Conversion> &files)
     QStringList lines;
     for (const Conversion &file : files)
         lines << QStringLiteral("\"%1\" in \"%2\"")
-                     .arg(QFileInfo(file.path).fileName(), shown(keptPath(file.path)));
+                     .arg(QFileInfo(file.path).fileName(), shown(jetimport::keptPath(file.path)));
     return lines.join(QStringLiteral(",\n"));
 }
 
@@ -228,20 +141,6 @@ bool isWindowsArchive(const QString &path)
     return problem != JetProblem::NotJet && problem != JetProblem::Unreadable;
 }
 
-QString keptPath(const QString &path)
-{
-    const QDir folder(originalsFolderOf(path));
-    for (int n = 1; n <= MaxKeptNames; ++n) {
-        const QString candidate = folder.filePath(keptName(path, n));
-        struct stat status
-        {
-        };
-        if (::lstat(encoded(candidate).constData(), &status) != 0)
-            return candidate;
-    }
-    return folder.filePath(keptName(path, 1));
-}
-
 Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressReport &progress)
 {
     std::vector<Item> items;
@@ -270,8 +169,6 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
         const Outcome outcome = jetimport::convertInto(item.file.path, item.file.kind, item.built, progress);
         if (!outcome.converted())
             return { outcome, {} };
-        if (const int error = syncToDisk(item.built))
-            return { failed(item.file.path, platform::systemFailureText(error)), {} };
         item.converted = OwnedFiles::plainFile(item.built).value_or(OwnedFiles::Identity {});
     }
 
@@ -286,10 +183,12 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
     // Each original keeps a name of its own in the originals folder, then the converted archive
     // takes its place: the original is never written, and the name never stands empty.
     for (Item &item : items) {
-        if (const int error = keepOriginal(item.file.path, item.kept))
+        if (const int error = jetimport::keepOriginal(
+                item.file.path, item.file.path, jetimport::Keeping::SecondName, item.kept))
             return undo(item.file.path,
                 QStringLiteral("l'originale non si può conservare nella cartella \"%1\" (%2).")
-                    .arg(shown(originalsFolderOf(item.file.path)), platform::systemFailureText(error)));
+                    .arg(shown(jetimport::originalsFolderOf(item.file.path)),
+                        platform::systemFailureText(error)));
     }
     for (Item &item : items) {
         const int error = OwnedFiles::replaceChecked(
@@ -305,7 +204,6 @@ Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressRepor
     Brought brought { { Outcome::Status::Converted, JetProblem::None, QString() }, {} };
     for (const Item &item : items) {
         syncToDisk(QFileInfo(item.file.path).absolutePath(), true);
-        syncToDisk(QFileInfo(item.kept).absolutePath(), true);
         brought.kept << item.kept;
     }
     return brought;

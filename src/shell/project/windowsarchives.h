@@ -37,17 +37,12 @@ struct Brought
 
 /**
  * @brief Converts every file of `files` in place, all of them or none: each is converted whole
- * in a work folder beside it, each original is given a second name in the originals folder of its
- * folder (the first of originalName() and its numbered names that is free; a copy, byte for byte,
- * where the disk has no second names), and only then does each converted archive take the place
+ * in a work folder beside it, each original is kept in the originals folder of its folder
+ * (jetimport::keepOriginal, Keeping::SecondName), and only then does each converted archive take the place
  * of its original, which is never written. A failure on the way leaves every file as it was, and
  * no copy of an original behind. `progress` as for jetimport::convertInto.
  */
 Brought bringOver(const QList<Conversion> &files, const jetimport::ProgressReport &progress = {});
-
-/** @brief Where the original of `path` will be kept: its folder's originals folder and the first
- * free name for it there. */
-QString keptPath(const QString &path);
 
 /** @brief How "Apri" of a project went on meeting an archive of the Windows version. */
 enum class ProjectOffer {
