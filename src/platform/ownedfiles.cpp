@@ -135,73 +135,38 @@ int keepLinked(const QByteArray &from, const QByteArray &to, OwnedFiles::Identit
     return stillThere(QFile::decodeName(to), named);
 }
 
-/** Writes all of `in` from its start into `out`, and onto the disk: 0 or the system's error. */
-int copyWhole(int in, int out)
-{
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return ::fsync(out) == 0 ? 0 : errno;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return errno;
-            done += put;
-        }
-    }
-}
-
 /**
- * Makes `to` only where no name is, and copies the file at `from` into it whole, with its
- * permissions where the file system keeps them; then `from` goes. The made file is removed again
- * when the copy fails, while it is still the file made. The error, as OwnedFiles::takeFreeName
- * gives it.
+ * Takes the name `to` for the whole file at `from` where the file system has neither flagged
+ * renames nor second names: the name is claimed by an empty file made only where no name is, and
+ * the file is then renamed over that claim while the name still holds it. The name so never shows
+ * a file half-written, and a file another program put there first is never replaced. The claim goes
+ * again when the rename cannot be made. The error, as OwnedFiles::takeFreeName gives it.
  */
-int copyExclusive(const QByteArray &from, const QByteArray &to, OwnedFiles::Identity *took)
+int claimThenRename(const QByteArray &from, const QByteArray &to, OwnedFiles::Identity *took)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
+    const int claim = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0)
         return errno;
-    struct stat source = {};
-    if (::fstat(in, &source) != 0) {
+    struct stat claimStatus = {};
+    const bool known = ::fstat(claim, &claimStatus) == 0;
+    ::close(claim);
+    const OwnedFiles::Identity claimed { quint64(claimStatus.st_dev), quint64(claimStatus.st_ino) };
+    const QString name = QFile::decodeName(to);
+    // Another program that replaced the claim at once keeps its file; the next name is tried.
+    if (!known || entryAt(name) != claimed)
+        return EEXIST;
+    if (::rename(from.constData(), to.constData()) != 0) {
         const int error = errno;
-        ::close(in);
-        return error;
-    }
-    const int out
-        = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, source.st_mode & 0777);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    struct stat madeStatus = {};
-    ::fstat(out, &madeStatus);
-    const OwnedFiles::Identity made { quint64(madeStatus.st_dev), quint64(madeStatus.st_ino) };
-    int error = copyWhole(in, out);
-    ::close(in);
-    // Where permissions are kept, the file keeps those it was written with; elsewhere they are the
-    // disk's.
-    ::fchmod(out, source.st_mode & 07777);
-    // A network disk tells a write it could not keep when the file closes.
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    if (error != 0) {
-        if (entryAt(QFile::decodeName(to)) == made)
+        if (entryAt(name) == claimed)
             ::unlink(to.constData());
         return error;
     }
-    ::unlink(from.constData());
+    const std::optional<OwnedFiles::Identity> named = entryAt(name);
+    if (!named)
+        return OwnedFiles::ReplacedMeanwhile;
     if (took)
-        *took = made;
-    return stillThere(QFile::decodeName(to), made);
+        *took = *named;
+    return stillThere(name, named);
 }
 
 /**
@@ -400,11 +365,11 @@ int OwnedFiles::takeFreeName(const QString &file, const QString &path, Identity 
     // first name goes.
     if (hardLink(from, to) == 0)
         return keepLinked(from, to, took);
-    // One that has no second names either (a USB stick's FAT or exFAT): a file made only where no
-    // name is, into which the file is copied whole.
+    // One that has no second names either (a USB stick's FAT or exFAT): the name claimed by a file
+    // made only where no name is, and the whole file renamed over the claim.
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
-    return copyExclusive(from, to, took);
+    return claimThenRename(from, to, took);
 }
 
 void OwnedFiles::setFileSystemLacks(Lacks lacks)

@@ -136,9 +136,10 @@ public:
      * The name is taken in one step of the file system, by what it offers: a rename that replaces
      * nothing; else a second name of the file, made only where no name is, after which the first
      * goes (on a network disk whose files show another number under each name, the second name is
-     * known as the file's by holding the very bytes written); else, on a disk with neither (a USB stick's FAT
-     * or exFAT), a file made only where no name is, into which `file` is copied whole before it
-     * goes. Whatever way, a file that another program put at the name is never replaced.
+     * known as the file's by holding the very bytes written); else, on a disk with neither (a USB
+     * stick's FAT or exFAT), the name claimed by an empty file made only where no name is, and `file`
+     * renamed over that claim while the name still holds it. Whatever way, the name never shows a
+     * file half-written, and a file that another program put at the name is never replaced.
      */
     static int takeFreeName(const QString &file, const QString &path, Identity *took = nullptr);
 

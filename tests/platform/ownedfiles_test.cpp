@@ -118,7 +118,28 @@ TEST(TakeFreeName, TakesOnlyAFreeNameWhateverTheDiskOffers)
     }
 }
 
-// A file copied into its name keeps the permissions it was written with.
+// On a disk with neither flagged renames nor second names, the name is given the very file written
+// aside, whole: never a copy written into the name, which a stop would leave there half-written.
+TEST(TakeFreeName, TheNameIsGivenTheFileWrittenAsideNeverACopyOfIt)
+{
+    QTemporaryDir folder;
+    const LacksScope scope({ true, true });
+    const QString aside = folder.filePath(QStringLiteral("a-parte"));
+    const QString path = folder.filePath(QStringLiteral("P.TER"));
+    writeFile(aside, QByteArray(300 * 1024, 't'));
+    const std::optional<OwnedFiles::Identity> written = OwnedFiles::plainFile(aside);
+    ASSERT_TRUE(written);
+    QByteArray seenAtTheName;
+    OwnedFiles::setBeforeRename([&](const QString &) { seenAtTheName = bytesOf(path); });
+    OwnedFiles::Identity took;
+    ASSERT_EQ(OwnedFiles::takeFreeName(aside, path, &took), 0);
+    EXPECT_EQ(took, *written);
+    EXPECT_EQ(OwnedFiles::plainFile(path), written);
+    EXPECT_EQ(bytesOf(path), QByteArray(300 * 1024, 't'));
+    EXPECT_EQ(seenAtTheName, QByteArray("(nessun file)"));
+}
+
+// A file taking its name keeps the permissions it was written with.
 TEST(TakeFreeName, AFileCopiedIntoItsNameKeepsItsPermissions)
 {
     QTemporaryDir folder;
