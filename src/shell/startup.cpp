@@ -22,6 +22,7 @@
 #include "shell/forms/shellforms.h"
 #include "shell/project/editorfile.h"
 #include "shell/project/projectfiles.h"
+#include "shell/project/projectsession.h"
 #include "shell/project/startupfiles.h"
 #include "shell/project/windowsarchives.h"
 #include "tables/tablecommands.h"
@@ -167,6 +168,7 @@ int runProgram(QApplication &app)
     platform::setFailureWording(
         [](const platform::DbError &error) { return engine::databaseFailureText(error); });
     platform::closeWindowsWhenTakenAway();
+    shell::projectsession::installWriteRule();
     installIconTheme();
     registerForms();
 

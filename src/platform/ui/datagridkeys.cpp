@@ -132,7 +132,15 @@ bool DataGrid::deletePickedRows()
     if (!m_source)
         return false;
     const QList<qint64> rows = pickedBookmarks();
-    if (!rows.isEmpty() && m_deleteRows) {
+    if (rows.isEmpty())
+        return false;
+    try {
+        m_source->ensureWritable();
+    } catch (const DbError &error) {
+        dialogs().msgBox(failureText(error), MsgButtons::Ok, MsgIcon::Critical, programTitle());
+        return true;
+    }
+    if (m_deleteRows) {
         m_deleteRows(rows);
         return true;
     }
@@ -146,7 +154,7 @@ bool DataGrid::deletePickedRows()
             return true;
         }
     }
-    return !rows.isEmpty();
+    return true;
 }
 
 bool DataGrid::editorKey(QWidget *editor, QKeyEvent *event)

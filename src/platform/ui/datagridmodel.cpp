@@ -289,6 +289,8 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     const bool adding = index.row() == newRowLine();
     Values values { { m_source->fieldNames().at(field), stored } };
     try {
+        // The form's own steps before the write may write too: none runs when the write is refused.
+        m_source->ensureWritable();
         if (adding) {
             if (m_onAddNew && !m_onAddNew(values))
                 return false;

@@ -65,9 +65,21 @@ void DataSource::setRecordSource(const TableQuery &query)
     m_recordSource = query;
 }
 
+void DataSource::setDatabaseName(const QString &path)
+{
+    m_databaseName = path;
+    m_mayWrite = archivewrites::checkFor(path);
+}
+
 Database DataSource::openDatabase() const
 {
     return Database::open(m_databaseName);
+}
+
+Database DataSource::openForWriting() const
+{
+    ensureWritable();
+    return openDatabase();
 }
 
 void DataSource::refresh()
@@ -75,6 +87,8 @@ void DataSource::refresh()
     // Everything is read before anything changes, so a failed read leaves the rows as they were.
     Database db = openDatabase();
     const Recordset rs = db.select(m_recordSource);
+    // The archive read is the one the writes go to: the rule looks at it again as it is now.
+    archivewrites::Check mayWrite = archivewrites::checkFor(m_databaseName);
     QStringList types;
     const Recordset info = db.query(
         QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), { m_recordSource.table });
@@ -89,6 +103,7 @@ void DataSource::refresh()
     db.close();
 
     emit aboutToRefresh();
+    m_mayWrite = std::move(mayWrite);
     m_fieldsBefore = std::exchange(m_fields, rs.fieldNames());
     m_rowsBefore = std::exchange(m_rows, {});
     m_rowidsBefore = std::exchange(m_rowids, {});
@@ -281,7 +296,7 @@ QList<std::pair<QString, QVariant>> DataSource::fieldValues(
 
 void DataSource::writeRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored)
 {
-    Database db = openDatabase();
+    Database db = openForWriting();
     db.update(m_recordSource.table, rowid, stored);
     const Recordset rs
         = db.select(TableQuery { m_recordSource.table, { { QStringLiteral("rowid"), rowid } }, {} });
@@ -300,7 +315,7 @@ void DataSource::updateRow(int row, qint64 rowid, const QList<std::pair<QString,
 qint64 DataSource::insertRow(const QList<std::pair<QString, QVariant>> &values)
 {
     const QList<std::pair<QString, QVariant>> stored = fieldValues(values);
-    Database db = openDatabase();
+    Database db = openForWriting();
     const qint64 id = db.insert(m_recordSource.table, stored);
     appendStoredRow(db, id);
     return id;
@@ -334,10 +349,16 @@ void DataSource::updateRecord()
 
 void DataSource::store(bool allBound)
 {
+    if (!archivewrites::allows(m_mayWrite) && (m_mode == EditMode::AddNew || dataChanged())) {
+        // Nothing typed here can be stored: the boxes show the record in hand again.
+        m_mode = EditMode::None;
+        fillControls();
+        ensureWritable();
+    }
     if (m_mode == EditMode::AddNew) {
         // A new record takes every bound box, changed or not: what it shows is what it holds.
         const QList<std::pair<QString, QVariant>> values = boundValues(false);
-        Database db = openDatabase();
+        Database db = openForWriting();
         const qint64 id = db.insert(m_recordSource.table, values);
         appendStoredRow(db, id);
         m_mode = EditMode::None;
@@ -382,7 +403,7 @@ void DataSource::deleteCurrent()
         noCurrentRecord();
     const int row = m_current;
     {
-        Database db = openDatabase();
+        Database db = openForWriting();
         db.remove(m_recordSource.table, m_rowids.at(row));
     }
     m_mode = EditMode::None;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/archivewrites.h"
 #include "platform/db.h"
 
 #include <QList>
@@ -31,6 +32,10 @@ namespace zav::platform {
  * stored: by `update()`, when the current row changes, or by `storePending()`, which a form calls
  * as it closes. `updateControls()` drops what is pending. An empty box stores Null.
  *
+ * Every write asks first whether the archive may be written now (archivewrites, asked when the
+ * source is named and when it reads its rows): a write refused stores nothing and throws DbError
+ * with the refusal's text, and what was typed into the bound boxes is dropped.
+ *
  * Failures of the database are thrown as DbError.
  */
 class DataSource : public QObject
@@ -47,7 +52,7 @@ public:
 
     // --- Source -------------------------------------------------------------------------------
     const QString &databaseName() const { return m_databaseName; }
-    void setDatabaseName(const QString &path) { m_databaseName = path; }
+    void setDatabaseName(const QString &path);
     const TableQuery &recordSource() const { return m_recordSource; }
     /** @brief A whole table, in stored order. */
     void setRecordSource(const QString &table);
@@ -100,6 +105,9 @@ public:
     QVariant currentValue(const QString &field) const;
 
     // --- Editing ------------------------------------------------------------------------------
+    /** @brief DbError with the refusal's text unless the archive may be written now (a write
+     * made beside the source, as a grid's own deletion, asks first). */
+    void ensureWritable() const { archivewrites::ensureAllowed(m_mayWrite); }
     /**
      * @brief Writes one field of a stored row at once (a grid cell). Text goes into a number field
      * as the number it reads as under the decimal separator in force; empty text is Null.
@@ -166,6 +174,8 @@ private:
     };
 
     Database openDatabase() const;
+    /** @brief The database opened for a write, once ensureWritable() lets it through. */
+    Database openForWriting() const;
     void store(bool allBound);
     /** @brief A value ready for a field: text read as the field's kind; Null for empty text. */
     QVariant toFieldValue(int field, const QVariant &value) const;
@@ -184,6 +194,8 @@ private:
     void updateRow(int row, qint64 rowid, const QList<std::pair<QString, QVariant>> &stored);
 
     QString m_databaseName;
+    /** Whether the archive named may be written now, as the rule gave it when it was bound. */
+    archivewrites::Check m_mayWrite;
     TableQuery m_recordSource;
     QStringList m_fields;
     QStringList m_fieldTypes;

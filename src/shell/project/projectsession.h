@@ -31,4 +31,16 @@ bool closeWindows(const QString &notDone);
  */
 bool closeProject();
 
+/**
+ * @brief Installs the rule of the program's writes (platform::archivewrites): a project's files are
+ * written only while they are the open project's, so that a window left on another project writes
+ * nothing. A project archive ("*.CDB", in whatever case) may be written while it is the open
+ * project's archive, a terrace archive ("*.TER") while it is the open project's, an expense archive
+ * ("*.TSP") while the project it records is the open one (or it records none, or one that is gone);
+ * every other archive (the templates, the program's own databases) always. Files are told apart as
+ * files: by device and number once they exist (a folder reached through a link is the same folder),
+ * else by their resolved folder and name.
+ */
+void installWriteRule();
+
 } // namespace zav::shell::projectsession
